@@ -1,4 +1,5 @@
 set(WHISKERLY_PLATFORM_SOURCES
+    Platform/AnalyticsClient.cpp Platform/AnalyticsClient.h
     Platform/AudioPlayer.h
     Platform/AudioRecorder.h
     Platform/AudioSession.cpp Platform/AudioSession.h
@@ -7,4 +8,5 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/MainQueue.cpp Platform/MainQueue.h
     Platform/Pictures.cpp Platform/Pictures.h
     Platform/RandomSource.cpp Platform/RandomSource.h
+    Platform/UserDefaults.cpp Platform/UserDefaults.h
 )
