@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -144,34 +143,37 @@ private:
     QProcess m_process;
 };
 
-// Speaks into the test microphone: stops the server's silence feeder and writes samples into the FIFO at
-// real-time rate, 10 ms at a time; lets the feeder go on when done.
+// Speaks into the test microphone: holds the server's silence feeder (DIR/mic.hold, answered by
+// DIR/mic.held) and writes samples into the FIFO at real-time rate, 10 ms at a time; lets it go on when done.
 class Microphone {
 public:
-    explicit Microphone(const QString& serverDir) : m_fifo(serverDir + QStringLiteral("/mic.fifo"))
+    explicit Microphone(const QString& serverDir)
+        : m_fifo(serverDir + QStringLiteral("/mic.fifo")), m_hold(serverDir + QStringLiteral("/mic.hold")),
+          m_held(serverDir + QStringLiteral("/mic.held"))
     {
-        QFile pidFile(serverDir + QStringLiteral("/feeder.pid"));
-        if (pidFile.open(QIODevice::ReadOnly))
-            m_feeder = pidFile.readAll().trimmed().toInt();
     }
     ~Microphone() { finish(); }
 
     bool speak(std::vector<int16_t> samples)
     {
-        if (m_feeder <= 0 || ::kill(m_feeder, SIGSTOP) != 0)
+        QFile hold(m_hold);
+        if (!hold.open(QIODevice::WriteOnly))
             return false;
-        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) {
-            ::kill(m_feeder, SIGCONT);
+        hold.close();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(m_held) && waited.elapsed() < 2000)
+            QThread::msleep(5);
+        const int fd = QFile::exists(m_held) ? ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK) : -1;
+        if (fd < 0)
             return false;
-        }
-        ::fcntl(fd, F_SETFL, 0);
         m_writer = std::thread([this, fd, samples = std::move(samples)] {
             constexpr size_t chunk = 441;
             auto next = std::chrono::steady_clock::now();
             for (size_t at = 0; at < samples.size() && !m_cancel.load(); at += chunk) {
                 const size_t bytes = std::min(chunk, samples.size() - at) * sizeof(int16_t);
-                if (::write(fd, samples.data() + at, bytes) != ssize_t(bytes))
+                // Never blocks: a full pipe (nobody listening) loses the piece.
+                if (::write(fd, samples.data() + at, bytes) < 0 && errno != EAGAIN)
                     break;
                 next += std::chrono::milliseconds(10);
                 std::this_thread::sleep_until(next);
@@ -190,14 +192,13 @@ public:
             m_cancel.store(true);
             m_writer.join();
         }
-        if (m_feeder > 0)
-            ::kill(m_feeder, SIGCONT);
-        m_feeder = 0;
+        QFile::remove(m_hold);
     }
 
 private:
     QString m_fifo;
-    pid_t m_feeder = 0;
+    QString m_hold;
+    QString m_held;
     std::thread m_writer;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_done{false};
