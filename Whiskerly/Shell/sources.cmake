@@ -1,3 +1,4 @@
 set(WHISKERLY_SHELL_SOURCES
+    Shell/ScenePhase.h
 )
 list(APPEND WHISKERLY_QML_FILES Shell/Main.qml)
