@@ -1,2 +1,3 @@
 set(WHISKERLY_SCREENS_SOURCES
+    Screens/ButtonsView.cpp Screens/ButtonsView.h
 )

@@ -1,4 +1,5 @@
 set(WHISKERLY_SHELL_SOURCES
+    Shell/Binding.h
     Shell/ScenePhase.h
 )
 list(APPEND WHISKERLY_QML_FILES Shell/Main.qml)
