@@ -1,3 +1,7 @@
 set(WHISKERLY_SHELL_SOURCES
+    Shell/AppVersion.cpp Shell/AppVersion.h
+    Shell/Canvas.cpp Shell/Canvas.h
+    Shell/Localization.cpp Shell/Localization.h
+    Shell/NotificationManager.cpp Shell/NotificationManager.h
 )
 list(APPEND WHISKERLY_QML_FILES Shell/Main.qml)
