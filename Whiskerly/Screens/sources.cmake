@@ -4,3 +4,12 @@ set(WHISKERLY_SCREENS_SOURCES
     Screens/HomeScreenView.cpp Screens/HomeScreenView.h
     Screens/NoticeView.cpp Screens/NoticeView.h
 )
+list(APPEND WHISKERLY_QML_FILES
+    Screens/AlertPanel.qml
+    Screens/ButtonsView.qml
+    Screens/CatVoicesView.qml
+    Screens/FramedImage.qml
+    Screens/HomeScreenView.qml
+    Screens/NoticeView.qml
+    Screens/TouchControl.qml
+)
