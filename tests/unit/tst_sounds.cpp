@@ -91,24 +91,24 @@ Features analyse(const std::vector<double>& x)
         if (energy[f] < loudest * 0.05)
             continue;
         ++loud;
-        std::vector<std::complex<double>> spec(size, 0.0);
+        std::vector<std::complex<double>> spectrum(size, 0.0);
         for (size_t i = 0; i < frame; ++i)
-            spec[i] = x[f * hop + i] * window[i];
-        fft(spec, false);
+            spectrum[i] = x[f * hop + i] * window[i];
+        fft(spectrum, false);
         double num = 0, den = 0;
         for (size_t k = 1; k < size / 2; ++k) {
-            const double p = std::norm(spec[k]);
+            const double p = std::norm(spectrum[k]);
             num += p * double(k) * sampleRate / double(size);
             den += p;
         }
         centroidSum += den > 0 ? num / den : 0;
         // Normalised autocorrelation, unbiased for the window's length.
-        for (auto& c : spec)
+        for (auto& c : spectrum)
             c = std::norm(c);
-        fft(spec, true);
+        fft(spectrum, true);
         std::vector<double> r(maxLag + 2);
         for (size_t lag = 0; lag < r.size(); ++lag)
-            r[lag] = spec[lag].real() / spec[0].real() * double(frame) / double(frame - lag);
+            r[lag] = spectrum[lag].real() / spectrum[0].real() * double(frame) / double(frame - lag);
         double best = 0;
         for (size_t lag = minLag; lag <= maxLag; ++lag)
             best = std::max(best, r[lag]);
