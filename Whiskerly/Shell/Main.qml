@@ -15,6 +15,10 @@ Window {
     color: "black"
     title: "Whiskerly"
 
+    onActiveChanged: ContentView.windowStateChanged(active, visibility)
+    onVisibilityChanged: ContentView.windowStateChanged(active, visibility)
+    onClosing: ContentView.windowClosing()
+
     Item {
         id: screen
         width: DesignCanvas.screenWidth
@@ -23,13 +27,9 @@ Window {
         transformOrigin: Item.TopLeft
         clip: true
 
-        Image {
-            anchors.centerIn: parent
-            height: parent.height
-            fillMode: Image.PreserveAspectFit
-            source: Pictures.asset("home_screen_blank")
-            smooth: true
-            mipmap: true
+        HomeScreenView {
+            anchors.fill: parent
+            model: ContentView.homeScreen
         }
     }
 }
