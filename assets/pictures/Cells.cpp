@@ -290,8 +290,6 @@ QImage drawCell(const Call& call, bool pressed)
         p.translate(c);
         p.scale(0.93, 0.93);
         p.translate(-c + QPointF(0, 4));
-    } else {
-        p.translate(0, 0);
     }
     if (call.behind)
         call.behind(p);

@@ -71,8 +71,7 @@ QPainterPath roundedPolygon(const QPolygonF& pts, qreal radius)
         const qreal r = std::min({radius, lp / 2, ln / 2});
         return std::pair{along(cur, prev, r), along(cur, next, r)};
     };
-    auto [a0, b0] = cornerPoints(0);
-    path.moveTo(b0);
+    path.moveTo(cornerPoints(0).second);
     for (int k = 1; k <= n; ++k) {
         const int i = k % n;
         auto [a, b] = cornerPoints(i);
@@ -80,7 +79,6 @@ QPainterPath roundedPolygon(const QPolygonF& pts, qreal radius)
         path.quadTo(pts[i], b);
     }
     path.closeSubpath();
-    (void)a0;
     return path;
 }
 
