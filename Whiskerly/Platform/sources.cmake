@@ -8,5 +8,6 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/MainQueue.cpp Platform/MainQueue.h
     Platform/Pictures.cpp Platform/Pictures.h
     Platform/RandomSource.cpp Platform/RandomSource.h
+    Platform/UrlOpener.cpp Platform/UrlOpener.h
     Platform/UserDefaults.cpp Platform/UserDefaults.h
 )

@@ -1,3 +1,5 @@
 set(WHISKERLY_SHELL_SOURCES
+    Shell/ScenePhase.h
+    Shell/SoundBoardManager.cpp Shell/SoundBoardManager.h
 )
 list(APPEND WHISKERLY_QML_FILES Shell/Main.qml)
