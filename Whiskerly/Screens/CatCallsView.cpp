@@ -124,7 +124,7 @@ void CatCallsView::setScenePhase(ScenePhase phase)
 void CatCallsView::scenePhaseDidChange(ScenePhase phase)
 {
     // The counter covers one stay in the foreground.
-    if (phase == ScenePhase::Background)
+    if (phase == ScenePhase::background)
         setZindleCount(0);
 }
 

@@ -61,7 +61,7 @@ class CatCallsView : public QObject {
     Q_PROPERTY(qint64 zindleCount READ zindleCount NOTIFY zindleCountChanged)
     Q_PROPERTY(bool reviewAlertIsShowing READ reviewAlertIsShowing WRITE setReviewAlertIsShowing
                    NOTIFY reviewAlertIsShowingChanged)
-    Q_PROPERTY(ScenePhaseType::ScenePhase scenePhase READ scenePhase WRITE setScenePhase NOTIFY
+    Q_PROPERTY(ScenePhaseNs::ScenePhase scenePhase READ scenePhase WRITE setScenePhase NOTIFY
                    scenePhaseChanged)
     Q_PROPERTY(ReviewAlertView* reviewAlert READ reviewAlert CONSTANT)
 
@@ -106,7 +106,7 @@ private:
     SoundBoardManager& m_manager;
     bool m_reviewAlertIsShowing = false;
     qint64 m_zindleCount = 0;
-    ScenePhase m_scenePhase = ScenePhase::Active;
+    ScenePhase m_scenePhase = ScenePhase::active;
     ReviewAlertView* m_reviewAlert;
     std::array<std::unique_ptr<RowView>, rows> m_rows;
 };

@@ -3,13 +3,12 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// Where the app's scene stands: in front and focused, visible but not focused, or in the background.
-namespace ScenePhaseType {
+// The window's phase, mapped from the desktop window: focused = active, unfocused = inactive,
+// minimised or closing = background.
+namespace ScenePhaseNs {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(ScenePhase)
-
-enum class ScenePhase { Active, Inactive, Background };
+enum class ScenePhase { active, inactive, background };
 Q_ENUM_NS(ScenePhase)
-} // namespace ScenePhaseType
-
-using ScenePhase = ScenePhaseType::ScenePhase;
+} // namespace ScenePhaseNs
+using ScenePhase = ScenePhaseNs::ScenePhase;

@@ -204,8 +204,8 @@ private slots:
         g.taps(12);
         QVERIFY(!g.view.reviewAlertIsShowing());
 
-        g.view.setScenePhase(ScenePhase::Background);
-        g.view.setScenePhase(ScenePhase::Active);
+        g.view.setScenePhase(ScenePhase::background);
+        g.view.setScenePhase(ScenePhase::active);
         g.taps(12);
         QVERIFY(g.view.reviewAlertIsShowing());
     }
@@ -214,8 +214,8 @@ private slots:
     {
         QTest::addColumn<ScenePhase>("phase");
         QTest::addColumn<qint64>("count");
-        QTest::newRow("background") << ScenePhase::Background << qint64(0);
-        QTest::newRow("inactive") << ScenePhase::Inactive << qint64(5);
+        QTest::newRow("background") << ScenePhase::background << qint64(0);
+        QTest::newRow("inactive") << ScenePhase::inactive << qint64(5);
     }
     void theSceneResetsTheCounter()
     {
@@ -225,7 +225,7 @@ private slots:
         g.taps(5);
         g.view.setScenePhase(phase);
         QCOMPARE(g.view.zindleCount(), count);
-        g.view.setScenePhase(ScenePhase::Active);
+        g.view.setScenePhase(ScenePhase::active);
         QCOMPARE(g.view.zindleCount(), count);
         g.taps(12 - int(count) - 1);
         QVERIFY(!g.view.reviewAlertIsShowing());
