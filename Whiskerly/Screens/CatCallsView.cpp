@@ -2,31 +2,8 @@
 
 #include "AnalyticsClient.h"
 #include "Audio/Constants.h"
+#include "AudioManager.h"
 #include "SoundBoardManager.h"
-
-namespace {
-SoundboardAudio* g_audio = nullptr;
-
-class EngineAudio final : public SoundboardAudio {
-public:
-    QList<QUrl> soundboardLibrary() const override { return {}; }
-    void playSound(const QUrl&) override {}
-};
-} // namespace
-
-SoundboardAudio& SoundboardAudio::shared()
-{
-    if (!g_audio) {
-        static EngineAudio engine;
-        return engine;
-    }
-    return *g_audio;
-}
-
-void SoundboardAudio::setShared(SoundboardAudio* audio)
-{
-    g_audio = audio;
-}
 
 RowView::RowView(CatCallsView& owner, SoundBoardManager& manager, qint64 row)
     : m_owner(owner), m_manager(manager), m_row(row)
@@ -55,10 +32,10 @@ void RowView::cellReleased(qint64 column)
 void RowView::playCell(qint64 row, qint64 column)
 {
     const qint64 index = CatCallsView::cellIndex(row, column);
-    auto& audio = SoundboardAudio::shared();
-    const QList<QUrl> library = audio.soundboardLibrary();
+    AudioManager* audio = AudioManager::shared();
+    const QList<QUrl>& library = audio->soundboardLibrary();
     if (index < library.size())
-        audio.playSound(library.at(index));
+        audio->playSound(library.at(index));
     m_owner.setZindleCount(m_owner.zindleCount() + 1);
     AnalyticsClient::shared().logEvent(QStringLiteral("soundboard"), {{QStringLiteral("sound"), index}});
     // Read on every play: an answer given since the last play counts.

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QRectF>
 #include <QSet>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -16,17 +15,6 @@
 
 class SoundBoardManager;
 class CatCallsView;
-
-// What the soundboard needs of the audio engine; the engine itself unless tests install another.
-class SoundboardAudio {
-public:
-    virtual ~SoundboardAudio() = default;
-    virtual QList<QUrl> soundboardLibrary() const = 0;
-    virtual void playSound(const QUrl& url) = 0;
-
-    static SoundboardAudio& shared();
-    static void setShared(SoundboardAudio* audio);  // tests
-};
 
 // One row of four cells with their press and release handlers. The flag and the counter it
 // changes belong to its CatCallsView.

@@ -1,6 +1,6 @@
 #include "CatCallsView.h"
 #include "Fakes.h"
-#include "RecordingSoundboardAudio.h"
+#include "FakeAudio.h"
 #include "SoundBoardManager.h"
 #include "VirtualTime.h"
 
@@ -8,15 +8,37 @@
 #include <QtTest>
 
 namespace {
-// Virtual time, the settings, the analytics, the audio and a fresh grid on its own selection model.
+// Virtual time, the settings, the analytics, an audio engine on fake players and a fresh grid on its
+// own selection model.
 struct Grid {
-    VirtualTime vt;
-    bool installed = (vt.install(), true);  // before the selection model starts its timer
+    explicit Grid(const QStringList& missingFiles = {})
+    {
+        for (const auto& file : missingFiles)
+            fake.bundle.removeFile(file);
+        engine = fake.makeEngine();
+        AudioManager::setSharedForTesting(engine.get());
+    }
+    ~Grid() { AudioManager::setSharedForTesting(nullptr); }
+
+    FakeAudioPlatform fake;  // installs virtual time before the selection model starts its timer
+    VirtualTime& vt = fake.time;
+    std::unique_ptr<AudioManager> engine;
     MemoryUserDefaults defaults;
     RecordingAnalytics analytics;
-    RecordingSoundboardAudio audio;
     SoundBoardManager manager;
     CatCallsView view{manager};
+
+    // Plays of each clip, by file name.
+    QMap<QString, int> plays() const
+    {
+        QMap<QString, int> counts;
+        for (const auto& p : fake.players.created) {
+            if (p->plays > 0)
+                counts[p->url().fileName()] += p->plays;
+        }
+        return counts;
+    }
+    int totalPlays() const { return fake.players.totalPlays(); }
 
     void tap(qint64 row, qint64 column)
     {
@@ -60,7 +82,8 @@ private slots:
         QCOMPARE(g.view.imageName(row, column), picture);
 
         g.view.cellPressed(row, column);
-        QCOMPARE(g.audio.played, QList<QUrl>({g.audio.library[index]}));
+        QCOMPARE(g.plays(), (QMap<QString, int>{{picture + QStringLiteral(".caf"), 1}}));
+        QCOMPARE(g.engine->soundboardLibrary().at(index).fileName(), picture + QStringLiteral(".caf"));
         QCOMPARE(g.analytics.events.size(), 1);
         QCOMPARE(g.analytics.events[0].first, QStringLiteral("soundboard"));
         QCOMPARE(g.analytics.events[0].second, QVariantMap({{QStringLiteral("sound"), index}}));
@@ -106,14 +129,14 @@ private slots:
         g.vt.runPending();
         g.view.cellPressed(1, 1);
         g.view.cellPressed(1, 1);
-        QCOMPARE(g.audio.played.size(), 1);
+        QCOMPARE(g.totalPlays(), 1);
         QCOMPARE(g.view.zindleCount(), 1);
         QCOMPARE(g.analytics.events.size(), 1);
         g.view.cellReleased(1, 1);
         g.vt.runPending();
         QVERIFY(g.manager.selectedCells().isEmpty());
         g.tap(1, 1);  // a new touch plays again
-        QCOMPARE(g.audio.played.size(), 2);
+        QCOMPARE(g.totalPlays(), 2);
     }
 
     void severalCellsAtOnce()
@@ -123,7 +146,7 @@ private slots:
         g.view.cellPressed(3, 2);
         g.vt.runPending();
         QCOMPARE(g.manager.selectedCells(), QList<SoundBoardManager::Cell>({{0, 0}, {3, 2}}));
-        QCOMPARE(g.audio.played, QList<QUrl>({g.audio.library[0], g.audio.library[14]}));
+        QCOMPARE(g.plays(), (QMap<QString, int>{{QStringLiteral("cat_call_01.caf"), 1}, {QStringLiteral("cat_call_15.caf"), 1}}));
         g.view.cellReleased(0, 0);
         g.vt.runPending();
         QCOMPARE(g.manager.selectedCells(), QList<SoundBoardManager::Cell>({{3, 2}}));
@@ -140,10 +163,10 @@ private slots:
         g.vt.runPending();
         QCOMPARE(g.manager.selectedCells().size(), 6);
         QVERIFY(!g.manager.isSelected(1, 2));
-        QCOMPARE(g.audio.played.size(), 7);
+        QCOMPARE(g.totalPlays(), 7);
         QCOMPARE(g.view.zindleCount(), 7);
         g.view.cellPressed(1, 2);  // its touch moves: still one play
-        QCOMPARE(g.audio.played.size(), 7);
+        QCOMPARE(g.totalPlays(), 7);
         QCOMPARE(g.view.imageName(1, 2), QStringLiteral("cat_call_07"));
     }
 
@@ -158,19 +181,20 @@ private slots:
         QCOMPARE(g.view.imageName(2, 2), QStringLiteral("cat_call_11"));
         // Its touch goes on: a further change is a fresh press, as if its release had been lost.
         g.view.cellPressed(2, 2);
-        QCOMPARE(g.audio.played.size(), 2);
+        QCOMPARE(g.totalPlays(), 2);
     }
 
     void aShortLibraryPlaysNothingButCounts()
     {
-        Grid g;
-        g.audio.library = g.audio.library.first(11);
+        // A missing file shortens the library: the last cell's index lies past its end.
+        Grid g({QStringLiteral("cat_call_03.caf")});
+        QCOMPARE(g.engine->soundboardLibrary().size(), 15);
         g.tap(2, 2);
-        g.tap(2, 3);
-        QCOMPARE(g.audio.played, QList<QUrl>({g.audio.library[10]}));
+        g.tap(3, 3);
+        QCOMPARE(g.plays(), (QMap<QString, int>{{QStringLiteral("cat_call_12.caf"), 1}}));
         QCOMPARE(g.view.zindleCount(), 2);
         QCOMPARE(g.analytics.events.size(), 2);
-        QCOMPARE(g.analytics.events[1].second, QVariantMap({{QStringLiteral("sound"), qint64(11)}}));
+        QCOMPARE(g.analytics.events[1].second, QVariantMap({{QStringLiteral("sound"), qint64(15)}}));
     }
 
     void theTwelfthPlayAsks()
@@ -242,7 +266,7 @@ private slots:
         g.vt.runPending();
         QVERIFY(g.view.reviewAlertIsShowing());
         QCOMPARE(g.manager.selectedCells().size(), 2);
-        const auto plays = g.audio.played.size();
+        const auto plays = g.totalPlays();
         const auto events = g.analytics.events.size();
 
         g.view.cellPressed(3, 3);  // the finger moves
@@ -250,7 +274,7 @@ private slots:
         QCOMPARE(g.manager.selectedCells().size(), 2);  // posted, not yet applied
         g.vt.runPending();
         QVERIFY(g.manager.selectedCells().isEmpty());
-        QCOMPARE(g.audio.played.size(), plays);
+        QCOMPARE(g.totalPlays(), plays);
         QCOMPARE(g.analytics.events.size(), events);
         QCOMPARE(g.view.zindleCount(), 12);
     }
