@@ -1,4 +1,5 @@
 set(WHISKERLY_SHELL_SOURCES
+    Shell/Binding.h
     Shell/ScenePhase.h
     Shell/SoundBoardManager.cpp Shell/SoundBoardManager.h
 )
