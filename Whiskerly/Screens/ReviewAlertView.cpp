@@ -19,7 +19,7 @@ QDateTime dateFromSeconds(double seconds)
 }
 } // namespace
 
-ReviewAlertView::ReviewAlertView(Binding isPresented, QObject* parent)
+ReviewAlertView::ReviewAlertView(Binding<bool> isPresented, QObject* parent)
     : QObject(parent), m_isPresented(std::move(isPresented))
 {
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Binding.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 // The store-review prompt: a title, a message and three answers. It shows while the flag it is
 // bound to holds; every answer clears that flag.
@@ -19,13 +19,7 @@ class ReviewAlertView : public QObject {
     Q_PROPERTY(QStringList buttonTitles READ buttonTitles CONSTANT)
 
 public:
-    // The owner's flag, read and written through these two functions.
-    struct Binding {
-        std::function<bool()> get;
-        std::function<void(bool)> set;
-    };
-
-    explicit ReviewAlertView(Binding isPresented, QObject* parent = nullptr);
+    explicit ReviewAlertView(Binding<bool> isPresented, QObject* parent = nullptr);
 
     bool isPresented() const { return m_isPresented.get(); }
     void setIsPresented(bool presented);
@@ -61,5 +55,5 @@ signals:
     void isPresentedChanged();
 
 private:
-    Binding m_isPresented;
+    Binding<bool> m_isPresented;
 };

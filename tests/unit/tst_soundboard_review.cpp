@@ -93,7 +93,7 @@ private slots:
         RecordingAnalytics analytics;
         RecordingUrlOpener opener;
         bool presented = true;
-        ReviewAlertView alert({[&] { return presented; }, [&](bool p) { presented = p; }});
+        ReviewAlertView alert(Binding<bool>::constant(presented));
         QVERIFY(alert.isPresented());
         alert.chooseButton(button);
         QVERIFY(!presented);
@@ -108,7 +108,7 @@ private slots:
         vt.install();
         MemoryUserDefaults defaults;
         bool presented = true;
-        ReviewAlertView alert({[&] { return presented; }, [&](bool p) { presented = p; }});
+        ReviewAlertView alert(Binding<bool>::constant(presented));
         alert.askMeLater();
         vt.advance(100.25);
         alert.askMeLater();
