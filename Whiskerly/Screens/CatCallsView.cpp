@@ -64,6 +64,7 @@ CatCallsView::CatCallsView(SoundBoardManager& manager, QObject* parent)
     connect(this, &CatCallsView::reviewAlertIsShowingChanged, m_reviewAlert,
             &ReviewAlertView::isPresentedChanged);
     connect(&m_manager, &SoundBoardManager::selectedCellsChanged, this, [this] {
+        emit imageNamesChanged();
         if (m_manager.selectedCells().isEmpty()) {
             for (auto& row : m_rows)
                 row->forgetTouches();
@@ -122,11 +123,27 @@ QString CatCallsView::imageName(qint64 row, qint64 column) const
     return m_rows.at(size_t(row))->imageName(row, column);
 }
 
+QStringList CatCallsView::imageNames() const
+{
+    QStringList names;
+    for (qint64 index = 0; index < rows * columns; ++index)
+        names.append(imageName(index / columns, index % columns));
+    return names;
+}
+
 QRectF CatCallsView::cellCanvasRect(bool phone, qint64 row, qint64 column)
 {
     if (phone)
         return QRectF(34 + 66 * column, 255 + 66 * row, 54, 53);
     return QRectF(70 + 168 * column, 461 + 117 * row, 124, 90);
+}
+
+QRectF CatCallsView::cellFrame(qint64 row, qint64 column) const
+{
+    const QRectF r = cellCanvasRect(true, row, column);
+    const double s = 375.0 / 320.0;
+    const double offset = (812.0 - 375.0 * 1.775) * 0.5;
+    return QRectF(s * r.x(), offset + s * r.y(), s * r.width(), s * r.height());
 }
 
 void CatCallsView::reviewOverlayAppeared()

@@ -52,6 +52,8 @@ class CatCallsView : public QObject {
     Q_PROPERTY(ScenePhaseNs::ScenePhase scenePhase READ scenePhase WRITE setScenePhase NOTIFY
                    scenePhaseChanged)
     Q_PROPERTY(ReviewAlertView* reviewAlert READ reviewAlert CONSTANT)
+    // The sixteen cells' picture names in reading order; they follow the selection.
+    Q_PROPERTY(QStringList imageNames READ imageNames NOTIFY imageNamesChanged)
 
 public:
     static constexpr int rows = 4;
@@ -75,8 +77,11 @@ public:
     Q_INVOKABLE void cellPressed(qint64 row, qint64 column);
     Q_INVOKABLE void cellReleased(qint64 row, qint64 column);
     Q_INVOKABLE QString imageName(qint64 row, qint64 column) const;
+    QStringList imageNames() const;
     // The cell's rectangle in design-canvas units (x, y of its top-left corner, width, height).
     static QRectF cellCanvasRect(bool phone, qint64 row, qint64 column);
+    // The cell's frame on screen in points, the canvas's vertical offset included.
+    Q_INVOKABLE QRectF cellFrame(qint64 row, qint64 column) const;
 
     // The review overlay came on screen: no cell stays highlighted behind it.
     Q_INVOKABLE void reviewOverlayAppeared();
@@ -87,6 +92,7 @@ signals:
     void zindleCountChanged();
     void reviewAlertIsShowingChanged();
     void scenePhaseChanged();
+    void imageNamesChanged();
 
 private:
     void scenePhaseDidChange(ScenePhase phase);

@@ -3,3 +3,4 @@ set(WHISKERLY_SCREENS_SOURCES
     Screens/CatCallsView.cpp Screens/CatCallsView.h
     Screens/ReviewAlertView.cpp Screens/ReviewAlertView.h
 )
+list(APPEND WHISKERLY_QML_FILES Screens/CatCallsView.qml Screens/ReviewAlertView.qml)

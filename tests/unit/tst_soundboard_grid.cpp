@@ -91,8 +91,13 @@ private slots:
         QCOMPARE(g.view.zindleCount(), 1);
         // The selected picture comes once the selection model has taken the press.
         QCOMPARE(g.view.imageName(row, column), picture);
+        QSignalSpy redrawn(&g.view, &CatCallsView::imageNamesChanged);
         g.vt.runPending();
         QCOMPARE(g.view.imageName(row, column), picture + QStringLiteral("_selected"));
+        QCOMPARE(redrawn.count(), 1);
+        QCOMPARE(g.view.imageNames().size(), 16);
+        QCOMPARE(g.view.imageNames().at(index), picture + QStringLiteral("_selected"));
+        QCOMPARE(g.view.imageNames().count(picture + QStringLiteral("_selected")), 1);
 
         g.view.cellReleased(row, column);
         g.vt.runPending();
