@@ -1,5 +1,9 @@
 set(WHISKERLY_SHELL_SOURCES
+    Shell/AppVersion.cpp Shell/AppVersion.h
     Shell/Binding.h
+    Shell/Canvas.cpp Shell/Canvas.h
+    Shell/Localization.cpp Shell/Localization.h
+    Shell/NotificationManager.cpp Shell/NotificationManager.h
     Shell/ScenePhase.h
     Shell/SoundBoardManager.cpp Shell/SoundBoardManager.h
 )
