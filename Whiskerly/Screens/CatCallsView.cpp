@@ -3,6 +3,8 @@
 #include "AnalyticsClient.h"
 #include "Audio/Constants.h"
 #include "AudioManager.h"
+#include "Canvas.h"
+#include "Device.h"
 #include "SoundBoardManager.h"
 
 RowView::RowView(CatCallsView& owner, SoundBoardManager& manager, qint64 row)
@@ -140,10 +142,10 @@ QRectF CatCallsView::cellCanvasRect(bool phone, qint64 row, qint64 column)
 
 QRectF CatCallsView::cellFrame(qint64 row, qint64 column) const
 {
-    const QRectF r = cellCanvasRect(true, row, column);
-    const double s = 375.0 / 320.0;
-    const double offset = (812.0 - 375.0 * 1.775) * 0.5;
-    return QRectF(s * r.x(), offset + s * r.y(), s * r.width(), s * r.height());
+    const QRectF r = cellCanvasRect(Device::idiom() == Device::Idiom::Phone, row, column);
+    const CanvasPlacement p = canvasRect(r.x(), r.y(), r.width(), r.height());
+    return QRectF(p.centerX - p.width * 0.5, canvasVerticalOffset() + p.centerY - p.height * 0.5, p.width,
+                  p.height);
 }
 
 void CatCallsView::reviewOverlayAppeared()

@@ -2,11 +2,10 @@
 
 #include "AnalyticsClient.h"
 #include "BuildInfo.h"
+#include "Localization.h"
 #include "MainQueue.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -32,7 +31,7 @@ void ReviewAlertView::setIsPresented(bool presented)
 
 QString ReviewAlertView::alertText(const QString& key)
 {
-    return QCoreApplication::translate("Localizable", key.toUtf8().constData());
+    return localized(key);
 }
 
 QString ReviewAlertView::title()

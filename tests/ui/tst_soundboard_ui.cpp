@@ -1,4 +1,5 @@
 #include "CatCallsView.h"
+#include "Device.h"
 #include "FakeAudio.h"
 #include "Fakes.h"
 #include "RecordingUrlOpener.h"
@@ -92,21 +93,40 @@ private slots:
     }
     void cleanupTestCase() { AudioManager::setSharedForTesting(nullptr); }
 
-    void init()
+    // The soundboard alone in a window the size of the device's screen.
+    void open(Device::Idiom idiom, QSize screen)
     {
-        defaults.values.clear();
-        SoundBoardManager::shared().deselectAll();
-        fake.time.runPending();
+        view.reset();
+        Device::set(idiom, screen);
         view = std::make_unique<QQuickView>();
         view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(375, 812);
+        view->resize(screen);
+        view->setColor(QColor(0xFF, 0xE9, 0xC9));
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Screens/CatCallsView.qml")));
         QVERIFY2(view->errors().isEmpty(), qPrintable(view->errors().value(0).toString()));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QVERIFY(soundboard());
     }
+
+    void init()
+    {
+        defaults.values.clear();
+        SoundBoardManager::shared().deselectAll();
+        fake.time.runPending();
+        open(Device::Idiom::Phone, QSize(375, 812));
+    }
     void cleanup() { view.reset(); }
+
+    void cellsSitOnTheCanvas()
+    {
+        QCOMPARE(QRectF(cell(0, 0)->mapToScene({0, 0}), cell(0, 0)->size()),
+                 QRectF(39.84375, 372.015625, 63.28125, 62.109375));
+        open(Device::Idiom::Pad, QSize(834, 1194));
+        QCOMPARE(QRectF(cell(0, 0)->mapToScene({0, 0}), cell(0, 0)->size()),
+                 QRectF(76.015625, 541.6171875, 134.65625, 97.734375));
+        QCOMPARE(cell(3, 3)->mapToScene({0, 0}), QPointF(574 * 1.0859375, 41 + 812 * 1.0859375));
+    }
 
     void twoFingersOnTwoCellsSoundAndLightUpTogether()
     {
@@ -229,15 +249,28 @@ private slots:
         QVERIFY(ReviewAlertView::isReviewSuppressed());
     }
 
+    void screenshots_data()
+    {
+        QTest::addColumn<Device::Idiom>("idiom");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("phone") << Device::Idiom::Phone << QSize(375, 812) << "phone";
+        QTest::newRow("pad") << Device::Idiom::Pad << QSize(834, 1194) << "pad";
+    }
     void screenshots()
     {
-        save(QStringLiteral("soundboard_phone_idle"));
+        QFETCH(Device::Idiom, idiom);
+        QFETCH(QSize, screen);
+        QFETCH(QString, name);
+        open(idiom, screen);
+        save(QStringLiteral("soundboard_%1_idle").arg(name));
         QTest::touchEvent(view.get(), touchscreen)
             .press(0, cellCentre(0, 1), view.get())
             .press(1, cellCentre(2, 3), view.get())
             .press(2, cellCentre(3, 0), view.get());
         settle();
-        save(QStringLiteral("soundboard_phone_held"));
+        QCOMPARE(SoundBoardManager::shared().selectedCells().size(), 3);
+        save(QStringLiteral("soundboard_%1_held").arg(name));
         QTest::touchEvent(view.get(), touchscreen)
             .release(0, cellCentre(0, 1), view.get())
             .release(1, cellCentre(2, 3), view.get())
