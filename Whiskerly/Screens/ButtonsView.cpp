@@ -2,6 +2,9 @@
 
 #include "AnalyticsClient.h"
 #include "AudioManager.h"
+#include "Canvas.h"
+#include "Device.h"
+#include "Localization.h"
 #include "MainQueue.h"
 
 #include <QPointer>
@@ -51,6 +54,47 @@ ButtonsView::Label ButtonsView::recordButtonLabel() const
     if (recording || !translating || m_isRecordingActivePressed || m_isRecordingPressed)
         return Label::none;
     return Label::stop;
+}
+
+QString ButtonsView::recordButtonView() const
+{
+    switch (recordButtonLabel()) {
+    case Label::record: return QStringLiteral("record");
+    case Label::active: return QStringLiteral("active");
+    case Label::stop: return QStringLiteral("stop");
+    case Label::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+QRectF ButtonsView::leftArrowFrame() const
+{
+    return canvasFrame(leftArrowRect(Device::idiom() == Device::Idiom::Phone));
+}
+
+QRectF ButtonsView::recordFrame() const
+{
+    return canvasFrame(recordRect(Device::idiom() == Device::Idiom::Phone));
+}
+
+QRectF ButtonsView::rightArrowFrame() const
+{
+    return canvasFrame(rightArrowRect(Device::idiom() == Device::Idiom::Phone));
+}
+
+QString ButtonsView::noSpeechTitle()
+{
+    return localized(QStringLiteral("No Speech Detected"));
+}
+
+QString ButtonsView::noSpeechMessage()
+{
+    return localized(QStringLiteral("Please try again."));
+}
+
+QString ButtonsView::noSpeechDismiss()
+{
+    return localized(QStringLiteral("\U0001F63F"));
 }
 
 QString ButtonsView::recordButtonImageName() const

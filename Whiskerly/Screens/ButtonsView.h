@@ -28,6 +28,13 @@ class ButtonsView : public QObject {
     Q_PROPERTY(QString recordBackgroundImageName READ recordBackgroundImageName NOTIFY changed)
     Q_PROPERTY(QString leftArrowImage READ leftArrowImage NOTIFY changed)
     Q_PROPERTY(QString rightArrowImage READ rightArrowImage NOTIFY changed)
+    Q_PROPERTY(QString recordButtonView READ recordButtonView NOTIFY changed)
+    Q_PROPERTY(QRectF leftArrowFrame READ leftArrowFrame CONSTANT)
+    Q_PROPERTY(QRectF recordFrame READ recordFrame CONSTANT)
+    Q_PROPERTY(QRectF rightArrowFrame READ rightArrowFrame CONSTANT)
+    Q_PROPERTY(QString noSpeechTitle READ noSpeechTitle CONSTANT)
+    Q_PROPERTY(QString noSpeechMessage READ noSpeechMessage CONSTANT)
+    Q_PROPERTY(QString noSpeechDismiss READ noSpeechDismiss CONSTANT)
 
 public:
     // Which picture view the record button shows.
@@ -57,6 +64,13 @@ public:
     bool isPulsing() const { return m_isPulsing; }
 
     Label recordButtonLabel() const;
+    QString recordButtonView() const;  // "record", "active", "none" or "stop", for the drawing layer
+    QRectF leftArrowFrame() const;
+    QRectF recordFrame() const;
+    QRectF rightArrowFrame() const;
+    static QString noSpeechTitle();
+    static QString noSpeechMessage();
+    static QString noSpeechDismiss();
     QString recordButtonImageName() const;
     QString recordBackgroundImageName() const;
     QString leftArrowImage() const;

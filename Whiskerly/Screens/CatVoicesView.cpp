@@ -3,12 +3,18 @@
 #include "AnalyticsClient.h"
 #include "AudioManager.h"
 #include "Canvas.h"
+#include "Device.h"
 
 CatVoicesView::CatVoicesView(AudioManager* engine, Binding<qint64> currentCatVoicesIndex, QObject* parent)
     : QObject(parent), m_engine(engine), m_currentCatVoicesIndex(std::move(currentCatVoicesIndex))
 {
     connect(m_engine, &AudioManager::isRecordingChanged, this, &CatVoicesView::changed);
     connect(m_engine, &AudioManager::isTranslatingChanged, this, &CatVoicesView::changed);
+}
+
+QRectF CatVoicesView::voiceFrame() const
+{
+    return canvasFrame(voiceRect(Device::idiom() == Device::Idiom::Phone));
 }
 
 bool CatVoicesView::isIdle() const

@@ -15,12 +15,14 @@ class CatVoicesView : public QObject {
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
     Q_PROPERTY(QString voicePicture READ voicePicture NOTIFY changed)
     Q_PROPERTY(bool isIdle READ isIdle NOTIFY changed)
+    Q_PROPERTY(QRectF voiceFrame READ voiceFrame CONSTANT)
 
 public:
     CatVoicesView(AudioManager* engine, Binding<qint64> currentCatVoicesIndex, QObject* parent = nullptr);
 
     static QRectF voiceRect(bool phone) { return phone ? QRectF(35, 41, 250, 150) : QRectF(70, 78, 628, 262); }
 
+    QRectF voiceFrame() const;
     bool isPlaying() const { return m_isPlaying; }
     // The picture file shown: the recording or translating picture, else the selected voice's.
     QString voicePicture() const;

@@ -1,11 +1,27 @@
 #include "NoticeView.h"
 
 #include "Canvas.h"
+#include "Device.h"
 #include "UserDefaults.h"
 
 NoticeView::NoticeView(Binding<bool> noticeIsShowing, QObject* parent)
     : QObject(parent), m_noticeIsShowing(std::move(noticeIsShowing))
 {
+}
+
+QRectF NoticeView::backgroundFrame() const
+{
+    return canvasFrame(backgroundRect(Device::idiom() == Device::Idiom::Phone));
+}
+
+QRectF NoticeView::textFrame() const
+{
+    return canvasFrame(textRect(Device::idiom() == Device::Idiom::Phone));
+}
+
+QRectF NoticeView::okFrame() const
+{
+    return canvasFrame(okRect(Device::idiom() == Device::Idiom::Phone));
 }
 
 QString NoticeView::textPicture() const

@@ -14,6 +14,9 @@ class NoticeView : public QObject {
     Q_PROPERTY(double opacity READ opacity NOTIFY changed)
     Q_PROPERTY(QString textPicture READ textPicture CONSTANT)
     Q_PROPERTY(QString okPicture READ okPicture NOTIFY changed)
+    Q_PROPERTY(QRectF backgroundFrame READ backgroundFrame CONSTANT)
+    Q_PROPERTY(QRectF textFrame READ textFrame CONSTANT)
+    Q_PROPERTY(QRectF okFrame READ okFrame CONSTANT)
     Q_PROPERTY(double fadeInDelay MEMBER fadeInDelay CONSTANT)
     Q_PROPERTY(double fadeInDuration MEMBER fadeInDuration CONSTANT)
 
@@ -27,6 +30,9 @@ public:
     static QRectF textRect(bool phone) { return phone ? QRectF(25, 215, 270, 198) : QRectF(134, 410, 500, 365); }
     static QRectF okRect(bool phone) { return phone ? QRectF(100, 420, 120, 43) : QRectF(284, 783, 200, 73); }
 
+    QRectF backgroundFrame() const;
+    QRectF textFrame() const;
+    QRectF okFrame() const;
     bool isOKPressed() const { return m_isOKPressed; }
     double opacity() const { return m_opacity; }
     QString textPicture() const;

@@ -100,10 +100,15 @@ double DesignCanvas::displayScale() const
     return Device::displayScale();
 }
 
+QRectF canvasFrame(const QRectF& r)
+{
+    const CanvasPlacement p = canvasRect(r.x(), r.y(), r.width(), r.height());
+    return {p.centerX - p.width * 0.5, canvasVerticalOffset() + p.centerY - p.height * 0.5, p.width, p.height};
+}
+
 QRectF DesignCanvas::rect(double x, double y, double width, double height) const
 {
-    const CanvasPlacement p = canvasRect(x, y, width, height);
-    return {p.centerX - p.width * 0.5, canvasVerticalOffset() + p.centerY - p.height * 0.5, p.width, p.height};
+    return canvasFrame(QRectF(x, y, width, height));
 }
 
 QString DesignCanvas::pictureFileName(const QString& base, const QString& extension, bool selected) const

@@ -27,6 +27,10 @@ double canvasVerticalOffset();
 // without the vertical offset.
 CanvasPlacement canvasRect(double x, double y, double width, double height);
 
+// A canvas rectangle as a frame in screen points whose top-left includes the vertical offset:
+// where the drawing layer places the control.
+QRectF canvasFrame(const QRectF& canvasRectangle);
+
 // Name of a picture file of the bundle: base, "_selected" while pressed, "~ipad" on a pad, then
 // "." and the extension ("png", "jpg").
 QString pictureFileName(const QString& base, const QString& extension, bool selected);
