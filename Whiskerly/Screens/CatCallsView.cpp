@@ -142,10 +142,7 @@ QRectF CatCallsView::cellCanvasRect(bool phone, qint64 row, qint64 column)
 
 QRectF CatCallsView::cellFrame(qint64 row, qint64 column) const
 {
-    const QRectF r = cellCanvasRect(Device::idiom() == Device::Idiom::Phone, row, column);
-    const CanvasPlacement p = canvasRect(r.x(), r.y(), r.width(), r.height());
-    return QRectF(p.centerX - p.width * 0.5, canvasVerticalOffset() + p.centerY - p.height * 0.5, p.width,
-                  p.height);
+    return canvasFrame(cellCanvasRect(Device::idiom() == Device::Idiom::Phone, row, column));
 }
 
 void CatCallsView::reviewOverlayAppeared()
