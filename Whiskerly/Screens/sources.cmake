@@ -6,4 +6,14 @@ set(WHISKERLY_SCREENS_SOURCES
     Screens/NoticeView.cpp Screens/NoticeView.h
     Screens/ReviewAlertView.cpp Screens/ReviewAlertView.h
 )
-list(APPEND WHISKERLY_QML_FILES Screens/CatCallsView.qml Screens/ReviewAlertView.qml)
+list(APPEND WHISKERLY_QML_FILES
+    Screens/AlertPanel.qml
+    Screens/ButtonsView.qml
+    Screens/CatCallsView.qml
+    Screens/CatVoicesView.qml
+    Screens/FramedImage.qml
+    Screens/HomeScreenView.qml
+    Screens/NoticeView.qml
+    Screens/ReviewAlertView.qml
+    Screens/TouchControl.qml
+)
