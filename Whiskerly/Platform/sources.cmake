@@ -12,5 +12,6 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/Pictures.cpp Platform/Pictures.h
     Platform/QSettingsUserDefaults.cpp Platform/QSettingsUserDefaults.h
     Platform/RandomSource.cpp Platform/RandomSource.h
+    Platform/UrlOpener.cpp Platform/UrlOpener.h
     Platform/UserDefaults.cpp Platform/UserDefaults.h
 )
