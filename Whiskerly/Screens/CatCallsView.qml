@@ -8,9 +8,8 @@ Item {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 
-    // The scene's phase, bound by the screen that shows the soundboard.
-    property alias scenePhase: soundboard.scenePhase
-    readonly property CatCallsState soundboard: CatCallsState { id: soundboard }
+    required property var model
+    readonly property var soundboard: model
 
     Repeater {
         model: 16
@@ -34,14 +33,10 @@ Item {
 
             // One touch per cell: it keeps the cell from its press until it is lifted, wherever
             // that is. Every change is a press; the soundboard plays on the first one only.
-            MultiPointTouchArea {
+            TouchControl {
                 anchors.fill: parent
-                maximumTouchPoints: 1
-                mouseEnabled: true
-                onPressed: soundboard.cellPressed(cell.row, cell.column)
-                onUpdated: soundboard.cellPressed(cell.row, cell.column)
-                onReleased: soundboard.cellReleased(cell.row, cell.column)
-                onCanceled: soundboard.cellReleased(cell.row, cell.column)
+                onTouchChanged: soundboard.cellPressed(cell.row, cell.column)
+                onTouchEnded: soundboard.cellReleased(cell.row, cell.column)
             }
         }
     }

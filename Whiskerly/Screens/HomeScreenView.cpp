@@ -19,6 +19,7 @@ HomeScreenView::HomeScreenView(AudioManager* engine, MotionManager* motion, QObj
                                 [this](qint64 v) { setCurrentCatVoicesIndex(v); }};
     m_buttons = new ButtonsView(engine, index, this);
     m_catVoices = new CatVoicesView(engine, index, this);
+    m_catCalls = new CatCallsView(this);
     connect(this, &HomeScreenView::currentCatVoicesIndexChanged, m_catVoices,
             &CatVoicesView::currentCatVoicesIndexChanged);
 }

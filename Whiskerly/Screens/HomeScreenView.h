@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonsView.h"
+#include "CatCallsView.h"
 #include "CatVoicesView.h"
 #include "NoticeView.h"
 #include "ScenePhase.h"
@@ -27,6 +28,7 @@ class HomeScreenView : public QObject {
     Q_PROPERTY(NoticeView* notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(ButtonsView* buttons READ buttons CONSTANT)
     Q_PROPERTY(CatVoicesView* catVoices READ catVoices CONSTANT)
+    Q_PROPERTY(CatCallsView* catCalls READ catCalls CONSTANT)
 
 public:
     static constexpr double shakeThreshold = 2.0;
@@ -48,6 +50,7 @@ public:
     NoticeView* notice() const { return m_notice; }
     ButtonsView* buttons() const { return m_buttons; }
     CatVoicesView* catVoices() const { return m_catVoices; }
+    CatCallsView* catCalls() const { return m_catCalls; }
 
     Q_INVOKABLE void appear();
     void scenePhaseChanged(ScenePhase phase);
@@ -76,4 +79,5 @@ private:
     NoticeView* m_notice = nullptr;
     ButtonsView* m_buttons = nullptr;
     CatVoicesView* m_catVoices = nullptr;
+    CatCallsView* m_catCalls = nullptr;
 };

@@ -19,6 +19,7 @@ Item {
 
     CatVoicesView { anchors.fill: parent; model: root.model.catVoices }
     ButtonsView { anchors.fill: parent; model: root.model.buttons }
+    CatCallsView { anchors.fill: parent; model: root.model.catCalls }
 
     Loader {
         id: notice

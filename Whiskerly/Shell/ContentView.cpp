@@ -10,6 +10,7 @@ ContentView::ContentView(HomeScreenView* homeScreen, QObject* parent)
     : QObject(parent), m_homeScreen(homeScreen)
 {
     connect(this, &ContentView::scenePhaseChanged, m_homeScreen, &HomeScreenView::scenePhaseChanged);
+    connect(this, &ContentView::scenePhaseChanged, m_homeScreen->catCalls(), &CatCallsView::setScenePhase);
 }
 
 ContentView* ContentView::instance()

@@ -7,6 +7,7 @@
 #include "ContentView.h"
 #include "HomeScreenView.h"
 #include "NotificationManager.h"
+#include "SoundBoardManager.h"
 
 WhiskerlyApp::WhiskerlyApp()
 {
@@ -26,6 +27,7 @@ ContentView* WhiskerlyApp::rootView(MotionManager* motion, QObject* owner)
 {
     NotificationManager::shared();
     AudioManager* engine = AudioManager::shared();
+    SoundBoardManager::shared();
     if (!m_rootView) {
         auto* home = new HomeScreenView(engine, motion, owner);
         m_rootView = new ContentView(home, owner);

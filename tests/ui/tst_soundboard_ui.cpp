@@ -38,10 +38,11 @@ class SoundboardUiTest : public QObject {
     RecordingUrlOpener opener;
     QPointingDevice* touchscreen = QTest::createTouchDevice();
     std::unique_ptr<QQuickView> view;
+    std::unique_ptr<CatCallsView> model;
 
     CatCallsView* soundboard() const
     {
-        return view->rootObject()->property("soundboard").value<CatCallsView*>();
+        return model.get();
     }
     QQuickItem* cell(int row, int column) const
     {
@@ -99,6 +100,8 @@ private slots:
         view.reset();
         Device::set(idiom, screen);
         view = std::make_unique<QQuickView>();
+        model = std::make_unique<CatCallsView>();
+        view->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(screen);
         view->setColor(QColor(0xFF, 0xE9, 0xC9));
@@ -116,7 +119,11 @@ private slots:
         fake.time.runPending();
         open(Device::Idiom::Phone, QSize(375, 812));
     }
-    void cleanup() { view.reset(); }
+    void cleanup()
+    {
+        view.reset();
+        model.reset();
+    }
 
     void cellsSitOnTheCanvas()
     {
