@@ -75,14 +75,14 @@ std::vector<Call> calls()
 {
     std::vector<Call> c(16);
 
-    // 01 friendly meow: a bubble with a heart.
+    // friendly meow: a bubble with a heart.
     c[0] = Call{tile::warm, face(furs::ginger(), Eyes::Dots, Mouth::Meow)};
     c[0].glyph = [](QPainter& p) {
         bubbleWith(p, QRectF(238, 22, 104, 86), QPointF(226, 128));
         fillAndOutline(p, heartPath(QRectF(262, 40, 56, 50)), ink::coral, kGlyphLine * 0.7);
     };
 
-    // 02 short meow: a small bubble with one short sound.
+    // short meow: a small bubble with one short sound.
     c[1] = Call{tile::warm, face(furs::grey(), Eyes::Dots, Mouth::SmallO)};
     c[1].glyph = [](QPainter& p) {
         bubbleWith(p, QRectF(254, 34, 80, 62), QPointF(228, 128));
@@ -90,7 +90,7 @@ std::vector<Call> calls()
         p.drawLine(QPointF(281, 65), QPointF(307, 65));
     };
 
-    // 03 questioning meow: head tilted, one brow up, a question mark.
+    // questioning meow: head tilted, one brow up, a question mark.
     Face q = face(furs::tuxedo(), Eyes::Dots, Mouth::SmallO);
     q.tilt = -13;
     q.raisedBrow = true;
@@ -101,7 +101,7 @@ std::vector<Call> calls()
         fillAndOutline(p, mark, ink::teal, 4, ink::tealDark);
     };
 
-    // 04 demanding meow: cross brows, wide mouth, an exclamation in a loud bubble.
+    // demanding meow: cross brows, wide mouth, an exclamation in a loud bubble.
     c[3] = Call{tile::cross, face(furs::tabby(), Eyes::Angry, Mouth::BigMeow)};
     c[3].glyph = [](QPainter& p) {
         bubbleWith(p, QRectF(246, 16, 96, 96), QPointF(222, 136), ink::coral);
@@ -109,7 +109,7 @@ std::vector<Call> calls()
         fillAndOutline(p, mark, Qt::white, 0);
     };
 
-    // 05 kitten mew: a small kitten with big eyes and a tiny high sound.
+    // kitten mew: a small kitten with big eyes and a tiny high sound.
     Face k = face(furs::cream(), Eyes::Big, Mouth::SmallO);
     k.earScale = 1.1;
     c[4] = Call{QColor(0xFC, 0xDB, 0xE6), k, QPointF(160, 188), 164};
@@ -120,7 +120,7 @@ std::vector<Call> calls()
         p.drawPath(sineLine(QPointF(266, 69), QPointF(316, 69), 7, 3));
     };
 
-    // 06 startled cat: fur on end, wide eyes, a burst behind.
+    // startled cat: fur on end, wide eyes, a burst behind.
     Face s = face(furs::ginger(), Eyes::Wide, Mouth::SmallO, Ears::Perk);
     s.spiky = true;
     s.blush = false;
@@ -137,7 +137,7 @@ std::vector<Call> calls()
         }
     };
 
-    // 07 chirp: looking up at a little bird.
+    // chirp: looking up at a little bird.
     Face ch = face(furs::grey(), Eyes::Up, Mouth::Chirp);
     ch.tilt = -8;
     c[6] = Call{tile::fresh, ch};
@@ -148,7 +148,7 @@ std::vector<Call> calls()
         p.drawLine(QPointF(230, 34), QPointF(246, 40));
     };
 
-    // 08 short chirrup: a quick rising curl.
+    // short chirrup: a quick rising curl.
     c[7] = Call{tile::fresh, face(furs::cream(), Eyes::Happy, Mouth::Chirp)};
     c[7].glyph = [](QPainter& p) {
         QPainterPath curl;
@@ -165,14 +165,14 @@ std::vector<Call> calls()
         fillAndOutline(p, sparklePath(QPointF(252, 36), 18), ink::sun, 3, ink::sunDark);
     };
 
-    // 09 trill: music notes.
+    // trill: music notes.
     c[8] = Call{tile::fresh, face(furs::ginger(), Eyes::Happy, Mouth::Chirp)};
     c[8].glyph = [](QPainter& p) {
         fillAndOutline(p, notePath(QPointF(262, 96), 17, true), ink::teal, 4, ink::tealDark);
         fillAndOutline(p, notePath(QPointF(316, 60), 13, false), ink::coral, 4, ink::coralDark);
     };
 
-    // 10 yowl: head thrown back, a big loud sound rising.
+    // yowl: head thrown back, a big loud sound rising.
     Face y = face(furs::tabby(), Eyes::Closed, Mouth::Howl);
     y.tilt = -16;
     c[9] = Call{tile::sunny, y, QPointF(146, 180), 190};
@@ -180,7 +180,7 @@ std::vector<Call> calls()
         soundWaves(p, QPointF(214, 176), 40, 3, 34, 26, 64, 10, ink::coral);
     };
 
-    // 11 hiss: ears flat, fangs, sharp zigzags.
+    // hiss: ears flat, fangs, sharp zigzags.
     Face h = face(furs::tuxedo(), Eyes::Squint, Mouth::Hiss, Ears::Back);
     h.blush = false;
     c[10] = Call{tile::cross, h, QPointF(150, 172), 200};
@@ -192,7 +192,7 @@ std::vector<Call> calls()
         p.drawPath(zigzagLine(QPointF(256, 242), QPointF(338, 276), 10, 3));
     };
 
-    // 12 growl: cross eyes, bared teeth, a rumbling dark cloud.
+    // growl: cross eyes, bared teeth, a rumbling dark cloud.
     Face g = face(furs::grey(), Eyes::Angry, Mouth::Growl, Ears::Back);
     g.blush = false;
     c[11] = Call{tile::cross, g};
@@ -205,16 +205,20 @@ std::vector<Call> calls()
         p.drawPath(sineLine(QPointF(262, 122), QPointF(318, 122), 5, 3));
     };
 
-    // 13 long meow: a long bubble holding a long sound.
-    c[12] = Call{tile::warm, face(furs::cream(), Eyes::Dots, Mouth::Howl), QPointF(140, 192), 176};
+    // stand-off: ears back and a long call that turns into a hiss.
+    Face so = face(furs::tuxedo(), Eyes::Angry, Mouth::Howl, Ears::Back);
+    so.blush = false;
+    c[12] = Call{tile::cross, so, QPointF(140, 192), 176};
     c[12].glyph = [](QPainter& p) {
         bubbleWith(p, QRectF(96, 14, 246, 62), QPointF(214, 116));
         p.setBrush(Qt::NoBrush);
         p.setPen(linePen(8, ink::tealDark));
-        p.drawPath(sineLine(QPointF(122, 45), QPointF(316, 45), 9, 4.5));
+        p.drawPath(sineLine(QPointF(122, 45), QPointF(222, 45), 9, 2.5));
+        p.setPen(linePen(8, ink::sunDark));
+        p.drawPath(zigzagLine(QPointF(226, 45), QPointF(316, 45), 10, 4));
     };
 
-    // 14 sleepy meow: heavy lids, a yawn, the moon out.
+    // sleepy meow: heavy lids, a yawn, the moon out.
     c[13] = Call{tile::dusk, face(furs::tabby(), Eyes::HalfLid, Mouth::Yawn, Ears::Droop)};
     c[13].glyph = [](QPainter& p) {
         QPainterPath moon;
@@ -226,7 +230,7 @@ std::vector<Call> calls()
         fillAndOutline(p, starPath(QPointF(250, 30), 10, 5), Qt::white, 3, ink::night);
     };
 
-    // 15 purr: eyes shut with pleasure and a gentle buzz on both sides.
+    // purr: eyes shut with pleasure and a gentle buzz on both sides.
     Face pu = face(furs::ginger(), Eyes::Happy, Mouth::Smile);
     c[14] = Call{tile::warm, pu, QPointF(180, 172), 190};
     c[14].glyph = [](QPainter& p) {
@@ -241,7 +245,7 @@ std::vector<Call> calls()
         fillAndOutline(p, heartPath(QRectF(286, 34, 36, 32)), ink::coral, 4);
     };
 
-    // 16 mournful yowl: sad brows, a tear, rain.
+    // mournful yowl: sad brows, a tear, rain.
     Face m = face(furs::grey(), Eyes::Sad, Mouth::Howl, Ears::Droop);
     m.tear = true;
     m.blush = false;
@@ -321,11 +325,16 @@ QImage drawCell(const Call& call, bool pressed)
 
 void addCatCalls(std::vector<Output>& out)
 {
+    // Each cell shows its call's sound: 01 meow, 02 short meow, 03 question, 04 kitten mew, 05 trill,
+    // 06 startled, 07 demanding, 08 chirps, 09 chatter at a bird, 10 hiss, 11 sleepy murmur,
+    // 12 plaintive meow, 13 long yowl, 14 growl, 15 purr, 16 stand-off.
+    static constexpr int drawingOfCall[16] = {0, 1, 2, 4, 8, 5, 3, 7, 6, 10, 13, 15, 9, 11, 14, 12};
     const auto all = std::make_shared<std::vector<Call>>(calls());
     for (int i = 0; i < 16; ++i) {
         const QString name = QStringLiteral("Assets/cat_call_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-        out.push_back({name + QStringLiteral(".png"), [all, i] { return drawCell((*all)[i], false); }});
-        out.push_back({name + QStringLiteral("_selected.png"), [all, i] { return drawCell((*all)[i], true); }});
+        const int d = drawingOfCall[i];
+        out.push_back({name + QStringLiteral(".png"), [all, d] { return drawCell((*all)[d], false); }});
+        out.push_back({name + QStringLiteral("_selected.png"), [all, d] { return drawCell((*all)[d], true); }});
     }
 }
 
