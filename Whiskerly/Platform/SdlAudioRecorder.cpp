@@ -1,0 +1,299 @@
+#include "SdlAudioRecorder.h"
+
+#include "FfmpegAlacWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcAudioRecorder, "whiskerly.audio.recorder", QtWarningMsg)
+
+namespace {
+
+// Single producer (the capture thread), single consumer (the encoder); neither ever waits for the other.
+class SampleRing {
+public:
+    explicit SampleRing(size_t capacityPowerOfTwo) : m_samples(capacityPowerOfTwo), m_mask(capacityPowerOfTwo - 1) {}
+
+    // Returns false when samples had to be dropped.
+    bool push(const int16_t* samples, size_t count)
+    {
+        const size_t head = m_head.load(std::memory_order_relaxed);
+        const size_t tail = m_tail.load(std::memory_order_acquire);
+        const size_t room = m_samples.size() - (head - tail);
+        const size_t take = std::min(room, count);
+        for (size_t i = 0; i < take; ++i)
+            m_samples[(head + i) & m_mask] = samples[i];
+        m_head.store(head + take, std::memory_order_release);
+        return take == count;
+    }
+
+    size_t pop(int16_t* out, size_t max)
+    {
+        const size_t tail = m_tail.load(std::memory_order_relaxed);
+        const size_t head = m_head.load(std::memory_order_acquire);
+        const size_t take = std::min(head - tail, max);
+        for (size_t i = 0; i < take; ++i)
+            out[i] = m_samples[(tail + i) & m_mask];
+        m_tail.store(tail + take, std::memory_order_release);
+        return take;
+    }
+
+private:
+    std::vector<int16_t> m_samples;
+    size_t m_mask;
+    std::atomic<size_t> m_head{0};
+    std::atomic<size_t> m_tail{0};
+};
+
+bool integerSetting(const QVariantMap& settings, const QString& key, int fallback, int* value, QString* error)
+{
+    const auto it = settings.constFind(key);
+    if (it == settings.cend()) {
+        *value = fallback;
+        return true;
+    }
+    bool ok = false;
+    const double number = it->toDouble(&ok);
+    if (!ok || number != std::floor(number) || std::abs(number) > 0x7fffffff) {
+        *error = QStringLiteral("The recording setting “%1” must be an integer.").arg(key);
+        return false;
+    }
+    *value = int(number);
+    return true;
+}
+
+bool checkSettings(const QVariantMap& settings, QString* error)
+{
+    namespace S = AudioRecorderSettings;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        if (it.key() != S::formatID && it.key() != S::sampleRate && it.key() != S::numberOfChannels
+            && it.key() != S::encoderAudioQuality) {
+            *error = QStringLiteral("The recording setting “%1” is not supported.").arg(it.key());
+            return false;
+        }
+    }
+    int format = 0, rate = 0, channels = 0, quality = 0;
+    if (!integerSetting(settings, S::formatID, S::formatAppleLossless, &format, error)
+        || !integerSetting(settings, S::sampleRate, SdlAudioDevice::sampleRate, &rate, error)
+        || !integerSetting(settings, S::numberOfChannels, 1, &channels, error)
+        || !integerSetting(settings, S::encoderAudioQuality, S::qualityMax, &quality, error))
+        return false;
+    if (format != S::formatAppleLossless) {
+        *error = QStringLiteral("Only Apple Lossless (format 'alac') recordings are supported, not format %1.").arg(format);
+        return false;
+    }
+    if (rate != SdlAudioDevice::sampleRate) {
+        *error = QStringLiteral("Only recordings at %1 Hz are supported, not %2 Hz.").arg(SdlAudioDevice::sampleRate).arg(rate);
+        return false;
+    }
+    if (channels != 1) {
+        *error = QStringLiteral("Only mono recordings are supported, not %1 channels.").arg(channels);
+        return false;
+    }
+    if (quality < 0 || quality > S::qualityMax) {
+        *error = QStringLiteral("The recording quality must be 0 to %1, not %2.").arg(S::qualityMax).arg(quality);
+        return false;
+    }
+    return true;
+}
+
+// Whether the file can be written, without changing it (an existing recording stays as it is).
+bool checkWritable(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    if (name.isEmpty()) {
+        *error = QStringLiteral("The recording has no file name.");
+        return false;
+    }
+    if (!QFileInfo(folder.absolutePath()).isDir()) {
+        *error = QStringLiteral("The file “%1” couldn’t be saved because the folder “%2” doesn’t exist.")
+                     .arg(name, folder.dirName());
+        return false;
+    }
+    const bool existed = info.exists();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (file.error() == QFileDevice::PermissionsError)
+            *error = QStringLiteral("The file “%1” couldn’t be saved because you don’t have permission to write to “%2”.")
+                         .arg(name, folder.dirName());
+        else
+            *error = QStringLiteral("The file “%1” couldn’t be saved: %2.").arg(name, file.errorString());
+        return false;
+    }
+    file.close();
+    if (!existed)
+        QFile::remove(path);
+    return true;
+}
+
+} // namespace
+
+// One recording into the file: the queue from the capture thread and the encoder thread.
+class SdlAudioRecorder::Recording {
+public:
+    explicit Recording(std::unique_ptr<FfmpegAlacWriter> writer)
+        : m_ring(size_t(1) << 19), m_writer(std::move(writer)), m_thread([this] { run(); })
+    {
+    }
+    ~Recording() { finish(); }
+
+    // On the capture thread.
+    void push(const int16_t* samples, int count)
+    {
+        if (!m_ring.push(samples, size_t(count)))
+            m_dropped.store(true, std::memory_order_relaxed);
+    }
+
+    // After the capture has stopped: encodes the rest, completes the file and ends the thread.
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        if (m_dropped.load())
+            qCWarning(lcAudioRecorder) << "the encoder fell behind; samples were dropped";
+    }
+
+private:
+    void run()
+    {
+        std::vector<int16_t> chunk(16384);
+        for (;;) {
+            bool stopping = false;
+            {
+                std::unique_lock lock(m_mutex);
+                // The capture thread never signals: it must not wait for a lock. Draining 50 times a second
+                // keeps the queue short.
+                m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; });
+                stopping = m_stopping;
+            }
+            while (size_t count = m_ring.pop(chunk.data(), chunk.size()))
+                m_writer->write(chunk.data(), count);
+            if (stopping)
+                break;
+        }
+        if (!m_writer->finish())
+            qCWarning(lcAudioRecorder) << "the recording could not be completed";
+    }
+
+    SampleRing m_ring;
+    std::unique_ptr<FfmpegAlacWriter> m_writer;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::atomic<bool> m_dropped{false};
+    std::thread m_thread;
+};
+
+SdlAudioRecorder::SdlAudioRecorder(const QString& path) : m_path(path) {}
+
+SdlAudioRecorder::~SdlAudioRecorder()
+{
+    stop();
+}
+
+float SdlAudioRecorder::powerOfPeak(int peak)
+{
+    if (peak <= 0)
+        return -160.0f;
+    return std::max(-160.0f, 20.0f * std::log10(float(peak) / 32768.0f));
+}
+
+bool SdlAudioRecorder::record()
+{
+    if (m_recording)
+        return true;
+    SdlAudioDevice& device = SdlAudioDevice::open();
+    QString error;
+    if (!device.claimCapture(this, &error)) {
+        qCInfo(lcAudioRecorder) << error;
+        return false;
+    }
+    auto writer = FfmpegAlacWriter::create(m_path, SdlAudioDevice::sampleRate, &error);
+    if (!writer) {
+        device.stopCapture(this);
+        qCWarning(lcAudioRecorder) << error;
+        return false;
+    }
+    m_recording = std::make_unique<Recording>(std::move(writer));
+    m_peak.store(-1);
+    device.startCapture(this);
+    return true;
+}
+
+void SdlAudioRecorder::stop()
+{
+    if (!m_recording)
+        return;
+    SdlAudioDevice::open().stopCapture(this);
+    m_recording->finish();
+    m_recording.reset();
+}
+
+void SdlAudioRecorder::captureTakenOver()
+{
+    stop();
+}
+
+void SdlAudioRecorder::captured(const int16_t* samples, int count)
+{
+    int peak = 0;
+    for (int i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    int seen = m_peak.load(std::memory_order_relaxed);
+    while (peak > seen && !m_peak.compare_exchange_weak(seen, peak, std::memory_order_relaxed)) {
+    }
+    if (m_recording)
+        m_recording->push(samples, count);
+}
+
+void SdlAudioRecorder::updateMeters()
+{
+    if (!m_metering) {
+        m_peakPower = -160.0f;
+        return;
+    }
+    const int peak = m_peak.exchange(-1, std::memory_order_relaxed);
+    // No new samples since the last update: the meter holds its reading.
+    if (peak >= 0)
+        m_peakPower = powerOfPeak(peak);
+}
+
+float SdlAudioRecorder::peakPower(int channel) const
+{
+    return channel == 0 ? m_peakPower : -160.0f;
+}
+
+SdlAudioRecorderFactory::SdlAudioRecorderFactory()
+{
+    SdlAudioDevice::open();
+}
+
+std::shared_ptr<AudioRecorder> SdlAudioRecorderFactory::create(const QUrl& url, const QVariantMap& settings,
+                                                               QString* error)
+{
+    QString message;
+    if (!url.isLocalFile())
+        message = QStringLiteral("The recording “%1” is not a file.").arg(url.toDisplayString());
+    else if (checkSettings(settings, &message) && checkWritable(url.toLocalFile(), &message))
+        return std::make_shared<SdlAudioRecorder>(url.toLocalFile());
+    if (error)
+        *error = message;
+    return nullptr;
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A private PulseAudio for the integration tests and the benchmarks.
+#
+#   test-audio-server.sh start DIR   starts it with DIR as its runtime directory and prints the PULSE_SERVER value
+#   test-audio-server.sh stop DIR    stops what `start DIR` started, by the PIDs it recorded
+#
+# The server has a null sink "out" as the loudspeaker (record it from "out.monitor") and a pipe source "mic",
+# fed from DIR/mic.fifo, as the microphone. A pipe source delivers exactly what is written to it and nothing
+# otherwise, and a capture stream that gets nothing makes SDL_CloseAudioDevice block; so a feeder process
+# writes silence into the FIFO at real-time rate, 10 ms at a time. Its PID is in DIR/feeder.pid: a test that
+# speaks stops it (SIGSTOP), writes its own samples (s16le, 44,100 Hz, mono) at real-time rate and lets it go
+# on (SIGCONT). The feeder ends by itself when the server is gone.
+set -euo pipefail
+
+usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+[ $# -ge 2 ] || usage
+cmd=$1
+dir=$2
+
+alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
+
+# Ends the process whose PID is in file $1 if its command line still contains $2, waiting at most 5 s.
+end_recorded() {
+  local file=$1 what=$2 pid
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file")
+  rm -f "$file"
+  alive "$pid" || return 0
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$what" || return 0
+  kill -CONT "$pid" 2>/dev/null || true
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do alive "$pid" || return 0; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+stop() {
+  end_recorded "$dir/feeder.pid" "test-audio-server.sh feed"
+  end_recorded "$dir/pulseaudio.pid" pulseaudio
+}
+
+# Writes 10 ms of silence every 10 ms into the FIFO, against the clock so that it does not drift; after a
+# pause (SIGSTOP) it goes on from now instead of catching up.
+feed() {
+  local server=$1 period=10000 chunk=882 next now ticks=0
+  exec 3>"$dir/mic.fifo"
+  # Sleeps are reads with a timeout on a FIFO that nobody writes: no process per tick.
+  rm -f "$dir/feeder.sleep"
+  mkfifo "$dir/feeder.sleep"
+  exec 4<>"$dir/feeder.sleep"
+  next=${EPOCHREALTIME/./}
+  while :; do
+    head -c "$chunk" /dev/zero >&3
+    next=$((next + period))
+    now=${EPOCHREALTIME/./}
+    if [ $((now - next)) -gt 100000 ]; then next=$now; fi
+    if [ $((next - now)) -gt 0 ]; then read -r -t "0.$(printf '%06d' $((next - now)))" -u 4 || true; fi
+    ticks=$((ticks + 1))
+    if [ $((ticks % 100)) -eq 0 ] && ! alive "$server"; then exit 0; fi
+  done
+}
+
+start() {
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  # The server's socket path must fit a sockaddr_un.
+  if [ ${#dir} -gt 90 ]; then echo "test-audio-server: directory path too long for a socket: $dir" >&2; exit 1; fi
+  stop
+  chmod 700 "$dir"
+  # module-pipe-source makes the FIFO itself and fails when the file exists already.
+  rm -rf "$dir/mic.fifo" "$dir/feeder.sleep" "$dir/pulse"
+  env -u PULSE_SERVER XDG_RUNTIME_DIR="$dir" HOME="$dir" pulseaudio \
+    --system=no --daemonize=no --exit-idle-time=-1 -n --realtime=no --high-priority=no --disable-shm=yes \
+    --log-target=stderr --log-level=warn \
+    --load="module-native-protocol-unix auth-anonymous=1" \
+    --load="module-null-sink sink_name=out" \
+    --load="module-pipe-source source_name=mic file=$dir/mic.fifo format=s16le rate=44100 channels=1" \
+    </dev/null >"$dir/pulseaudio.log" 2>&1 &
+  local pid=$!
+  echo "$pid" >"$dir/pulseaudio.pid"
+  export PULSE_SERVER="unix:$dir/pulse/native"
+  local ready=
+  for _ in $(seq 100); do
+    if ! alive "$pid"; then break; fi
+    if [ -p "$dir/mic.fifo" ] && pactl info >/dev/null 2>&1; then ready=1; break; fi
+    sleep 0.1
+  done
+  if [ -z "$ready" ]; then
+    echo "test-audio-server: the server did not come up; its log:" >&2
+    cat "$dir/pulseaudio.log" >&2
+    stop
+    exit 1
+  fi
+  pactl set-default-sink out
+  pactl set-default-source mic
+  "$0" feed "$dir" "$pid" </dev/null >"$dir/feeder.log" 2>&1 &
+  echo $! >"$dir/feeder.pid"
+  echo "PULSE_SERVER=$PULSE_SERVER"
+}
+
+case $cmd in
+  start) start ;;
+  stop) stop ;;
+  feed) feed "${3:?}" ;;
+  *) usage ;;
+esac

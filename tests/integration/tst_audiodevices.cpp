@@ -1,0 +1,713 @@
+// The real audio stand-ins against the private PulseAudio of the test services: a null sink "out" whose
+// monitor we record, and a pipe source "mic" that we feed (scripts/test-audio-server.sh).
+#include "SdlAudioDevice.h"
+#include "SdlAudioPlayer.h"
+#include "SdlAudioRecorder.h"
+#include "SdlAudioSession.h"
+
+#include "Console.h"
+
+#include <QtTest>
+#include <QGuiApplication>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString resources = QStringLiteral(WHISKERLY_TEST_RESOURCE_DIR);
+const QString mutedLine = QStringLiteral("  >>  no audio output device; sounds are muted");
+
+QUrl clipUrl(const QString& name)
+{
+    return QUrl::fromLocalFile(resources + QLatin1Char('/') + name + QStringLiteral(".caf"));
+}
+
+QVariantMap recordingSettings()
+{
+    namespace S = AudioRecorderSettings;
+    return {{S::formatID, S::formatAppleLossless},
+            {S::sampleRate, 44100},
+            {S::numberOfChannels, 1},
+            {S::encoderAudioQuality, S::qualityMax}};
+}
+
+// Runs a tool to its end (at most `timeoutMs`); its standard output, or nothing when it failed.
+std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        qWarning() << program << "did not finish";
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+std::vector<int16_t> samplesOf(const QByteArray& raw)
+{
+    std::vector<int16_t> samples(size_t(raw.size()) / 2);
+    std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
+    return samples;
+}
+
+// First and last index whose magnitude exceeds `threshold`; -1 when none does.
+std::pair<qsizetype, qsizetype> soundSpan(const std::vector<int16_t>& samples, int threshold)
+{
+    qsizetype first = -1, last = -1;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(int(samples[i])) > threshold) {
+            if (first < 0)
+                first = qsizetype(i);
+            last = qsizetype(i);
+        }
+    }
+    return {first, last};
+}
+
+int peakOf(const std::vector<int16_t>& samples)
+{
+    int peak = 0;
+    for (int16_t s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+// The left channel of a decoded sound: what the loudspeaker's mono monitor gets for a mono clip.
+std::vector<int16_t> leftChannel(const SdlSound& sound)
+{
+    std::vector<int16_t> left(sound.samples.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = sound.samples[2 * i];
+    return left;
+}
+
+// Records the loudspeaker (the null sink's monitor) with parecord, ended by its PID.
+class LoudspeakerRecording {
+public:
+    explicit LoudspeakerRecording(const QString& file) : m_file(file) {}
+    ~LoudspeakerRecording() { end(); }
+
+    bool start()
+    {
+        QFile::remove(m_file);
+        m_process.start(QStringLiteral("parecord"),
+                        {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"), QStringLiteral("out.monitor"),
+                         QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                         QStringLiteral("--channels=1"), m_file});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        // Connected once samples arrive (the sink always plays: the app's output is open for the run).
+        QElapsedTimer waited;
+        waited.start();
+        while (QFileInfo(m_file).size() < 4410 && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        return QFileInfo(m_file).size() >= 4410;
+    }
+
+    std::vector<int16_t> stop()
+    {
+        end();
+        QFile file(m_file);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return samplesOf(file.readAll());
+    }
+
+private:
+    void end()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();  // SIGTERM to the PID we started
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+    QString m_file;
+    QProcess m_process;
+};
+
+// Speaks into the test microphone: stops the server's silence feeder and writes samples into the FIFO at
+// real-time rate, 10 ms at a time; lets the feeder go on when done.
+class Microphone {
+public:
+    explicit Microphone(const QString& serverDir) : m_fifo(serverDir + QStringLiteral("/mic.fifo"))
+    {
+        QFile pidFile(serverDir + QStringLiteral("/feeder.pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_feeder = pidFile.readAll().trimmed().toInt();
+    }
+    ~Microphone() { finish(); }
+
+    bool speak(std::vector<int16_t> samples)
+    {
+        if (m_feeder <= 0 || ::kill(m_feeder, SIGSTOP) != 0)
+            return false;
+        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) {
+            ::kill(m_feeder, SIGCONT);
+            return false;
+        }
+        ::fcntl(fd, F_SETFL, 0);
+        m_writer = std::thread([this, fd, samples = std::move(samples)] {
+            constexpr size_t chunk = 441;
+            auto next = std::chrono::steady_clock::now();
+            for (size_t at = 0; at < samples.size() && !m_cancel.load(); at += chunk) {
+                const size_t bytes = std::min(chunk, samples.size() - at) * sizeof(int16_t);
+                if (::write(fd, samples.data() + at, bytes) != ssize_t(bytes))
+                    break;
+                next += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(next);
+            }
+            ::close(fd);
+            m_done.store(true);
+        });
+        return true;
+    }
+
+    bool isDone() const { return m_done.load(); }
+
+    void finish()
+    {
+        if (m_writer.joinable()) {
+            m_cancel.store(true);
+            m_writer.join();
+        }
+        if (m_feeder > 0)
+            ::kill(m_feeder, SIGCONT);
+        m_feeder = 0;
+    }
+
+private:
+    QString m_fifo;
+    pid_t m_feeder = 0;
+    std::thread m_writer;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_done{false};
+};
+
+struct Probe {
+    QString codec;
+    int sampleRate = 0;
+    int channels = 0;
+    double seconds = 0;
+};
+
+std::optional<Probe> probe(const QString& file)
+{
+    const auto out = runTool(QStringLiteral("ffprobe"),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                              QStringLiteral("a:0"), QStringLiteral("-show_entries"),
+                              QStringLiteral("stream=codec_name,sample_rate,channels,duration"), QStringLiteral("-of"),
+                              QStringLiteral("default=noprint_wrappers=1"), file});
+    if (!out)
+        return std::nullopt;
+    Probe result;
+    for (const QByteArray& line : out->split('\n')) {
+        const auto pair = line.trimmed().split('=');
+        if (pair.size() != 2)
+            continue;
+        if (pair[0] == "codec_name")
+            result.codec = QString::fromUtf8(pair[1]);
+        else if (pair[0] == "sample_rate")
+            result.sampleRate = pair[1].toInt();
+        else if (pair[0] == "channels")
+            result.channels = pair[1].toInt();
+        else if (pair[0] == "duration")
+            result.seconds = pair[1].toDouble();
+    }
+    return result;
+}
+
+std::vector<int16_t> decodeRecording(const QString& file)
+{
+    const auto out = runTool(QStringLiteral("ffmpeg"),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                              QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    return out ? samplesOf(*out) : std::vector<int16_t>{};
+}
+
+} // namespace
+
+class AudioDevicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void playedClipArrivesWhole_data();
+    void playedClipArrivesWhole();
+    void severalPlayersMixWithoutClipping_data();
+    void severalPlayersMixWithoutClipping();
+    void unreadableClipNamesTheFile_data();
+    void unreadableClipNamesTheFile();
+    void meteringAndFileFollowTheMicrophone();
+    void recordingEndsCleanlyWithoutStop_data();
+    void recordingEndsCleanlyWithoutStop();
+    void recorderCreationFails_data();
+    void recorderCreationFails();
+    void permissionAnswerComesOnAnotherThread();
+    void routeIsTheDefaultOutput();
+    void routeChangeCarriesThePreviousRoute();
+    void runsMutedWithoutAnAudioServer();
+
+private:
+    QString m_serverDir;
+    QTemporaryDir m_dir;
+    std::vector<int16_t> m_speech;
+    QStringList m_console;
+};
+
+void AudioDevicesTest::initTestCase()
+{
+    m_serverDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER") && QFile::exists(m_serverDir + QStringLiteral("/mic.fifo")),
+             "needs the private audio server of the test services (run through ctest)");
+    QVERIFY(m_dir.isValid());
+    Console::setSink([this](const QString& line) { m_console.append(line); });
+    SdlAudioDevice& device = SdlAudioDevice::open();
+    QVERIFY(device.isOutputOpen());
+    QVERIFY(!device.isMuted());
+    QVERIFY(m_console.isEmpty());
+
+    // "hello kitty how are you", 44,100 Hz mono, then 0.3 s of silence.
+    const QString wav = m_dir.filePath(QStringLiteral("speech.wav"));
+    QVERIFY(runTool(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, QStringLiteral("hello kitty how are you")}));
+    const auto raw = runTool(QStringLiteral("sox"), {wav, QStringLiteral("-r"), QStringLiteral("44100"),
+                                                     QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                                     QStringLiteral("16"), QStringLiteral("-e"),
+                                                     QStringLiteral("signed-integer"), QStringLiteral("-L"),
+                                                     QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-")});
+    QVERIFY(raw && raw->size() > 44100);
+    m_speech = samplesOf(*raw);
+    m_speech.resize(m_speech.size() + 13230, 0);
+
+    // The first capture after the server started gets what the pipe held; take it now.
+    SdlAudioRecorderFactory recorders;
+    QString error;
+    auto warmUp = recorders.create(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("warmup.m4a"))),
+                                   recordingSettings(), &error);
+    QVERIFY2(warmUp, qPrintable(error));
+    QVERIFY(warmUp->record());
+    QTest::qWait(300);
+    warmUp->stop();
+}
+
+void AudioDevicesTest::playedClipArrivesWhole_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<bool>("dropPlayer");
+    QTest::newRow("kept player") << QStringLiteral("cat_call_01") << false;
+    QTest::newRow("player dropped while it sounds") << QStringLiteral("cat_call_07") << true;
+}
+
+void AudioDevicesTest::playedClipArrivesWhole()
+{
+    QFETCH(QString, clip);
+    QFETCH(bool, dropPlayer);
+    SdlAudioPlayerFactory players;
+    QString error;
+    auto created = players.create(clipUrl(clip), &error);
+    QVERIFY2(created, qPrintable(error));
+    auto* player = static_cast<SdlAudioPlayer*>(created.get());
+    QCOMPARE(player->volume(), 1.0f);
+    QVERIFY(player->prepareToPlay());
+    const std::vector<int16_t> expected = leftChannel(*player->sound());
+
+    LoudspeakerRecording loudspeaker(m_dir.filePath(clip + QStringLiteral(".raw")));
+    QVERIFY(loudspeaker.start());
+    QVERIFY(!player->isPlaying());
+    QVERIFY(player->play());
+    QVERIFY(player->isPlaying());
+    const double seconds = player->sound()->seconds();
+    if (dropPlayer) {
+        created.reset();
+        QTest::qWait(int(seconds * 1000) + 300);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), int(seconds * 1000) + 2000);
+        QTest::qWait(300);
+    }
+    const std::vector<int16_t> arrived = loudspeaker.stop();
+
+    // The clip arrives with its length, sample for sample at the mixer's headroom (the comparison stops at
+    // 0.1 s: a busy machine may still make the server fill in a few milliseconds later on).
+    const int threshold = 16;
+    const auto [first, last] = soundSpan(arrived, threshold);
+    const auto [expectedFirst, expectedLast] = soundSpan(expected, threshold);
+    QVERIFY2(first >= 0, "no sound arrived");
+    const double arrivedSeconds = double(last - first) / 44100, expectedSeconds = double(expectedLast - expectedFirst) / 44100;
+    QVERIFY2(std::abs(arrivedSeconds - expectedSeconds) < 0.01,
+             qPrintable(QStringLiteral("%1 s arrived of %2 s").arg(arrivedSeconds).arg(expectedSeconds)));
+    QVERIFY(std::equal(arrived.begin() + first, arrived.begin() + first + 4410, expected.begin() + expectedFirst));
+    QCOMPARE(peakOf(arrived), int(std::lround(0.8 * 32768 * SdlAudioDevice::headroomGain)));
+}
+
+void AudioDevicesTest::severalPlayersMixWithoutClipping_data()
+{
+    QTest::addColumn<QStringList>("clips");
+    QTest::newRow("eight of one clip") << QStringList(8, QStringLiteral("cat_call_01"));
+    QTest::newRow("six cells, a voice clip and the shake")
+        << QStringList{QStringLiteral("cat_call_01"), QStringLiteral("cat_call_02"), QStringLiteral("cat_call_03"),
+                       QStringLiteral("cat_call_04"), QStringLiteral("cat_call_05"), QStringLiteral("cat_call_06"),
+                       QStringLiteral("cat_voice_01_a_01"), QStringLiteral("cat_call_06")};
+}
+
+void AudioDevicesTest::severalPlayersMixWithoutClipping()
+{
+    QFETCH(QStringList, clips);
+    SdlAudioPlayerFactory factory;
+    std::vector<std::shared_ptr<AudioPlayer>> players;
+    int loudest = 0;
+    double longest = 0;
+    for (const QString& clip : clips) {
+        QString error;
+        auto player = factory.create(clipUrl(clip), &error);
+        QVERIFY2(player, qPrintable(error));
+        QVERIFY(player->prepareToPlay());
+        const auto* sdl = static_cast<SdlAudioPlayer*>(player.get());
+        loudest = std::max(loudest, peakOf(sdl->sound()->samples));
+        longest = std::max(longest, sdl->sound()->seconds());
+        players.push_back(player);
+    }
+    LoudspeakerRecording loudspeaker(m_dir.filePath(QStringLiteral("mix.raw")));
+    QVERIFY(loudspeaker.start());
+    for (const auto& player : players)
+        QVERIFY(player->play());
+    for (const auto& player : players)
+        QVERIFY(player->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(players.begin(), players.end(), [](auto& p) { return p->isPlaying(); }),
+                             int(longest * 1000) + 2000);
+    QTest::qWait(200);
+    const std::vector<int16_t> mix = loudspeaker.stop();
+
+    // Louder than any one clip, and never at the clamp.
+    const int peak = peakOf(mix);
+    QVERIFY2(peak > loudest * 3 / 2, qPrintable(QStringLiteral("peak %1, loudest clip %2").arg(peak).arg(loudest)));
+    QVERIFY2(peak < 32767, qPrintable(QStringLiteral("peak %1").arg(peak)));
+}
+
+void AudioDevicesTest::unreadableClipNamesTheFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QStringLiteral("cat_call_17.caf")
+                             << QStringLiteral("The file “cat_call_17.caf” couldn’t be opened because there is no such file.");
+    QTest::newRow("not a sound") << QStringLiteral("notes.caf")
+                                 << QStringLiteral("The file “notes.caf” couldn’t be opened because it isn’t in the correct format.");
+}
+
+void AudioDevicesTest::unreadableClipNamesTheFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QFile notes(m_dir.filePath(QStringLiteral("notes.caf")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("purr purr purr");
+    notes.close();
+    SdlAudioPlayerFactory players;
+    QString error;
+    QVERIFY(!players.create(QUrl::fromLocalFile(m_dir.filePath(file)), &error));
+    QCOMPARE(error, message);
+}
+
+void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
+{
+    const QString file = m_dir.filePath(QStringLiteral("myRecording.m4a"));
+    SdlAudioRecorderFactory recorders;
+    QString error;
+
+    // Speech: loud meters, and the samples land in the file exactly.
+    auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+    QVERIFY2(recorder, qPrintable(error));
+    recorder->setMeteringEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(recorder->record());
+    float loudest = -160.0f;
+    {
+        Microphone microphone(m_serverDir);
+        QVERIFY(microphone.speak(m_speech));
+        QElapsedTimer waited;
+        waited.start();
+        while (!microphone.isDone() && waited.elapsed() < 10000) {
+            QTest::qWait(25);
+            recorder->updateMeters();
+            loudest = std::max(loudest, recorder->peakPower(0));
+        }
+        QVERIFY(microphone.isDone());
+    }
+    recorder->stop();
+    const double spoken = clock.elapsed() / 1000.0;
+    QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("loudest %1 dBFS").arg(loudest)));
+    QCOMPARE(recorder->peakPower(1), -160.0f);
+
+    auto first = probe(file);
+    QVERIFY(first);
+    QCOMPARE(first->codec, QStringLiteral("alac"));
+    QCOMPARE(first->sampleRate, 44100);
+    QCOMPARE(first->channels, 1);
+    QVERIFY2(std::abs(first->seconds - spoken) < 0.25,
+             qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(first->seconds).arg(spoken)));
+    const std::vector<int16_t> decoded = decodeRecording(file);
+    const auto [from, to] = soundSpan(decoded, 0);
+    const auto [speechFrom, speechTo] = soundSpan(m_speech, 0);
+    QVERIFY(from >= 0);
+    QCOMPARE(to - from, speechTo - speechFrom);
+    QVERIFY(std::equal(decoded.begin() + from, decoded.begin() + to + 1, m_speech.begin() + speechFrom));
+
+    // Silence: the meters stay at the floor, and the next recording replaces the file.
+    recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+    QVERIFY2(recorder, qPrintable(error));
+    recorder->setMeteringEnabled(true);
+    clock.restart();
+    QVERIFY(recorder->record());
+    QList<float> readings;
+    while (clock.elapsed() < 1000) {
+        QTest::qWait(25);
+        recorder->updateMeters();
+        readings.append(recorder->peakPower(0));
+    }
+    recorder->stop();
+    const double silent = clock.elapsed() / 1000.0;
+    QVERIFY(readings.size() > 20);
+    QCOMPARE(*std::max_element(readings.begin(), readings.end()), -160.0f);
+    auto second = probe(file);
+    QVERIFY(second);
+    QCOMPARE(second->codec, QStringLiteral("alac"));
+    QVERIFY2(std::abs(second->seconds - silent) < 0.25,
+             qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(second->seconds).arg(silent)));
+    QCOMPARE(soundSpan(decodeRecording(file), 0).first, qsizetype(-1));
+}
+
+void AudioDevicesTest::recordingEndsCleanlyWithoutStop_data()
+{
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("recorder dropped") << false;
+    QTest::newRow("microphone taken by the next recorder") << true;
+}
+
+void AudioDevicesTest::recordingEndsCleanlyWithoutStop()
+{
+    QFETCH(bool, takenOver);
+    const QString file = m_dir.filePath(QStringLiteral("dropped.m4a"));
+    SdlAudioRecorderFactory recorders;
+    QString error;
+    auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+    QVERIFY2(recorder, qPrintable(error));
+    QVERIFY(recorder->record());
+    QTest::qWait(500);
+    if (takenOver) {
+        auto next = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+        QVERIFY2(next, qPrintable(error));
+        QVERIFY(next->record());
+        QTest::qWait(300);
+        next.reset();
+    }
+    recorder.reset();
+    auto written = probe(file);
+    QVERIFY(written);
+    QCOMPARE(written->codec, QStringLiteral("alac"));
+    QVERIFY2(written->seconds > (takenOver ? 0.1 : 0.3) && written->seconds < (takenOver ? 0.5 : 0.7),
+             qPrintable(QString::number(written->seconds)));
+}
+
+void AudioDevicesTest::recorderCreationFails_data()
+{
+    namespace S = AudioRecorderSettings;
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QVariantMap>("settings");
+    QTest::addColumn<QString>("message");
+    const QVariantMap good = recordingSettings();
+    QVariantMap aac = good;
+    aac[S::formatID] = 0x61616320;
+    QVariantMap stereo = good;
+    stereo[S::numberOfChannels] = 2;
+    QVariantMap fast = good;
+    fast[S::sampleRate] = 48000;
+    QVariantMap extra = good;
+    extra[QStringLiteral("AVLinearPCMBitDepthKey")] = 24;
+    QTest::newRow("missing folder") << QStringLiteral("Documents/myRecording.m4a") << good
+                                    << QStringLiteral("The file “myRecording.m4a” couldn’t be saved because the folder “Documents” doesn’t exist.");
+    QTest::newRow("folder is a file") << QStringLiteral("notes.txt/myRecording.m4a") << good
+                                      << QStringLiteral("The file “myRecording.m4a” couldn’t be saved because the folder “notes.txt” doesn’t exist.");
+    QTest::newRow("not lossless") << QStringLiteral("myRecording.m4a") << aac
+                                  << QStringLiteral("Only Apple Lossless (format 'alac') recordings are supported, not format 1633772320.");
+    QTest::newRow("stereo") << QStringLiteral("myRecording.m4a") << stereo
+                            << QStringLiteral("Only mono recordings are supported, not 2 channels.");
+    QTest::newRow("48 kHz") << QStringLiteral("myRecording.m4a") << fast
+                            << QStringLiteral("Only recordings at 44100 Hz are supported, not 48000 Hz.");
+    QTest::newRow("unknown setting") << QStringLiteral("myRecording.m4a") << extra
+                                     << QStringLiteral("The recording setting “AVLinearPCMBitDepthKey” is not supported.");
+}
+
+void AudioDevicesTest::recorderCreationFails()
+{
+    QFETCH(QString, path);
+    QFETCH(QVariantMap, settings);
+    QFETCH(QString, message);
+    QDir dir(m_dir.filePath(QStringLiteral("creation")));
+    QVERIFY(dir.mkpath(QStringLiteral(".")));
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    SdlAudioRecorderFactory recorders;
+    QString error;
+    QVERIFY(!recorders.create(QUrl::fromLocalFile(dir.filePath(path)), settings, &error));
+    QCOMPARE(error, message);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("myRecording.m4a"))));
+}
+
+void AudioDevicesTest::permissionAnswerComesOnAnotherThread()
+{
+    SdlAudioSession session;
+    std::atomic<bool> answered{false};
+    std::atomic<bool> granted{false};
+    std::atomic<bool> onMainThread{true};
+    QThread* main = QThread::currentThread();
+    session.requestRecordPermission([&](bool answer) {
+        granted.store(answer);
+        onMainThread.store(QThread::currentThread() == main);
+        answered.store(true);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered.load(), 5000);
+    QVERIFY(!onMainThread.load());
+    QVERIFY(granted.load());
+}
+
+void AudioDevicesTest::routeIsTheDefaultOutput()
+{
+    SdlAudioSession session;
+    int changes = 0;
+    session.addRouteChangeObserver([&](const AudioSessionRouteChangeNotification&) { ++changes; });
+    const AudioSessionRouteDescription route = session.currentRoute();
+    QCOMPARE(route.outputs.size(), 1);
+    QCOMPARE(route.outputs[0].portType, AudioSession::portBuiltInSpeaker);
+    QCOMPARE(route.outputs[0].portName, QStringLiteral("Null Output"));
+    QCOMPARE(route.outputs[0].description(), QStringLiteral("<Port: type = Speaker; name = Null Output>"));
+    QString error;
+    QVERIFY(session.setCategory(AudioSession::Category::playAndRecord, AudioSession::defaultToSpeaker, &error));
+    QCOMPARE(session.categoryOptions(), int(AudioSession::defaultToSpeaker));
+    QVERIFY(session.setActive(true, &error));
+    QVERIFY(session.isActive());
+    QVERIFY(session.overrideOutputAudioPort(AudioSession::PortOverride::speaker, &error));
+    // The devices announced at start are no route change.
+    session.checkRoute();
+    QCOMPARE(changes, 0);
+}
+
+void AudioDevicesTest::routeChangeCarriesThePreviousRoute()
+{
+    SdlAudioSession session;
+    QList<AudioSessionRouteChangeNotification> changes;
+    session.addRouteChangeObserver([&](const AudioSessionRouteChangeNotification& n) { changes.append(n); });
+    const int outputs = SDL_GetNumAudioDevices(0);
+
+    const auto module = runTool(QStringLiteral("pactl"),
+                                {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                 QStringLiteral("sink_name=phones"),
+                                 QStringLiteral("sink_properties=device.description=Headphones")});
+    QVERIFY(module);
+    const QString index = QString::fromUtf8(module->trimmed());
+    auto cleanUp = qScopeGuard([&] {
+        runTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("out")});
+        runTool(QStringLiteral("pactl"), {QStringLiteral("unload-module"), index});
+    });
+
+    // A new device that is not the default leaves the route as it is.
+    QTRY_COMPARE_WITH_TIMEOUT(SDL_GetNumAudioDevices(0), outputs + 1, 5000);
+    session.checkRoute();
+    QCOMPARE(changes.size(), 0);
+
+    QVERIFY(runTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("phones")}));
+    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 5000);
+    QVERIFY(changes[0].userInfo);
+    const QVariant previous = changes[0].userInfo->value(AudioSession::routeChangePreviousRouteKey);
+    QVERIFY(previous.canConvert<AudioSessionRouteDescription>());
+    const auto previousRoute = previous.value<AudioSessionRouteDescription>();
+    QCOMPARE(previousRoute.outputs.size(), 1);
+    QCOMPARE(previousRoute.outputs[0].portType, AudioSession::portBuiltInSpeaker);
+    const AudioSessionRouteDescription current = session.currentRoute();
+    QCOMPARE(current.outputs.size(), 1);
+    QCOMPARE(current.outputs[0].portName, QStringLiteral("Headphones"));
+    QCOMPARE(current.outputs[0].portType, AudioSession::portHeadphones);
+
+    cleanUp.dismiss();
+    QVERIFY(runTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("out")}));
+    QVERIFY(runTool(QStringLiteral("pactl"), {QStringLiteral("unload-module"), index}));
+    QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, 5000);
+    QCOMPARE(session.currentRoute().outputs.value(0).portName, QStringLiteral("Null Output"));
+}
+
+void AudioDevicesTest::runsMutedWithoutAnAudioServer()
+{
+    // A process of its own: SDL picks its driver once per process.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("none/native")));
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD_DIR"), m_dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{mutedLine, QStringLiteral("muted=1 played=1 finished=1 recorded=0 granted=0 outputs=0")}));
+}
+
+// The child of runsMutedWithoutAnAudioServer: the whole audio stack with no server to talk to.
+static int runWithoutAudioServer()
+{
+    SdlAudioDevice& device = SdlAudioDevice::open();
+    SdlAudioPlayerFactory players;
+    QString error;
+    auto player = players.create(clipUrl(QStringLiteral("cat_call_16")), &error);
+    const bool played = player && player->prepareToPlay() && player->play();
+    QElapsedTimer waited;
+    waited.start();
+    while (player && player->isPlaying() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    const bool finished = player && !player->isPlaying();
+    SdlAudioRecorderFactory recorders;
+    const QString dir = qEnvironmentVariable("WHISKERLY_AUDIO_CHILD_DIR");
+    auto recorder = recorders.create(QUrl::fromLocalFile(dir + QStringLiteral("/muted.m4a")), recordingSettings(), &error);
+    const bool recorded = recorder && recorder->record();
+    std::atomic<int> granted{-1};
+    {
+        SdlAudioSession session;
+        session.requestRecordPermission([&](bool answer) { granted.store(answer ? 1 : 0); });
+        std::printf("muted=%d played=%d finished=%d recorded=%d granted=", device.isMuted(), played, finished, recorded);
+        while (granted.load() < 0 && waited.elapsed() < 20000)
+            QTest::qWait(10);
+        std::printf("%d outputs=%d\n", granted.load(), int(session.currentRoute().outputs.size()));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("WHISKERLY_AUDIO_CHILD"))
+        return runWithoutAudioServer();
+    AudioDevicesTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_audiodevices.moc"
