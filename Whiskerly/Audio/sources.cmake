@@ -1,2 +1,3 @@
 set(WHISKERLY_AUDIO_SOURCES
+    Audio/AudioManager.cpp Audio/AudioManager.h
 )

@@ -5,13 +5,18 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/AudioSession.cpp Platform/AudioSession.h
     Platform/Bundle.cpp Platform/Bundle.h
     Platform/Console.cpp Platform/Console.h
+    Platform/Device.cpp Platform/Device.h
     Platform/FfmpegAlacWriter.cpp Platform/FfmpegAlacWriter.h
+    Platform/JsonLinesAnalytics.cpp Platform/JsonLinesAnalytics.h
     Platform/MainQueue.cpp Platform/MainQueue.h
+    Platform/MotionManager.cpp Platform/MotionManager.h
     Platform/Pictures.cpp Platform/Pictures.h
+    Platform/QSettingsUserDefaults.cpp Platform/QSettingsUserDefaults.h
     Platform/RandomSource.cpp Platform/RandomSource.h
     Platform/SdlAudioDevice.cpp Platform/SdlAudioDevice.h
     Platform/SdlAudioPlayer.cpp Platform/SdlAudioPlayer.h
     Platform/SdlAudioRecorder.cpp Platform/SdlAudioRecorder.h
     Platform/SdlAudioSession.cpp Platform/SdlAudioSession.h
+    Platform/UrlOpener.cpp Platform/UrlOpener.h
     Platform/UserDefaults.cpp Platform/UserDefaults.h
 )

@@ -4,18 +4,32 @@ import Whiskerly
 
 Window {
     id: window
-    width: 375
-    height: 812
+    // The device's screen, zoomed out when the desktop is smaller; a phone screen does not resize.
+    width: DesignCanvas.screenWidth * DesignCanvas.displayScale
+    height: DesignCanvas.screenHeight * DesignCanvas.displayScale
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
     visible: true
     color: "black"
     title: "Whiskerly"
 
-    Image {
-        anchors.centerIn: parent
-        height: parent.height
-        fillMode: Image.PreserveAspectFit
-        source: Pictures.asset("home_screen_blank")
-        smooth: true
-        mipmap: true
+    onActiveChanged: ContentView.windowStateChanged(active, visibility)
+    onVisibilityChanged: ContentView.windowStateChanged(active, visibility)
+    onClosing: ContentView.windowClosing()
+
+    Item {
+        id: screen
+        width: DesignCanvas.screenWidth
+        height: DesignCanvas.screenHeight
+        scale: DesignCanvas.displayScale
+        transformOrigin: Item.TopLeft
+        clip: true
+
+        HomeScreenView {
+            anchors.fill: parent
+            model: ContentView.homeScreen
+        }
     }
 }

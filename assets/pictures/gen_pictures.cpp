@@ -1,10 +1,51 @@
-// Draws every picture of the bundle into the resource directory given as argument.
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+// Draws every picture of the bundle, and its colour assets, into the resource directory given as
+// argument.
+#include "Pictures.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSaveFile>
+#include <QThreadPool>
+
+#include <atomic>
 #include <cstdio>
+
+namespace {
+
+bool save(const QImage& image, const QString& path)
+{
+    QImageWriter writer(path);
+    if (path.endsWith(QLatin1String(".jpg"))) {
+        writer.setFormat("jpg");
+        writer.setQuality(92);
+        return writer.write(image.convertToFormat(QImage::Format_RGB32));
+    }
+    writer.setFormat("png");
+    return writer.write(image);
+}
+
+bool writeColours(const QString& path)
+{
+    // The cross-promotion panel's colours, in the pictures' warm palette.
+    const QJsonObject colours{
+        {QStringLiteral("xpromo_header"), QStringLiteral("#FFF1DE")},
+        {QStringLiteral("xpromo_blue"), QStringLiteral("#1F78C8")},
+        {QStringLiteral("xpromo_categories"), QStringLiteral("#F9E2C4")},
+        {QStringLiteral("xpromo_description"), QStringLiteral("#8A7767")},
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(colours).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,17 +55,36 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir + QStringLiteral("/Assets"));
+    for (const char* sub : {"Assets", "Symbols"})
+        QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(sub));
 
-    QImage home(1125, 2436, QImage::Format_RGB32);
-    home.fill(QColor(0xFF, 0xE9, 0xC9));
-    QPainter p(&home);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0xF4, 0xA2, 0x61));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(562, 1218), 300, 260);
-    p.end();
-    if (!home.save(dir + QStringLiteral("/Assets/home_screen_blank.png")))
+    std::vector<pics::Output> outputs;
+    pics::addCatCalls(outputs);
+    pics::addControls(outputs);
+    pics::addScenes(outputs);
+    pics::addVoices(outputs);
+    pics::addNotice(outputs);
+
+    // Independent pictures: draw them side by side, a few at a time.
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    std::atomic<int> failures{0};
+    QMutex printing;
+    for (const auto& output : outputs) {
+        pool.start([&output, &dir, &failures, &printing] {
+            const QString path = dir + QLatin1Char('/') + output.path;
+            if (!save(output.draw(), path)) {
+                QMutexLocker lock(&printing);
+                std::fprintf(stderr, "gen_pictures: cannot write %s\n", qPrintable(path));
+                ++failures;
+            }
+        });
+    }
+    pool.waitForDone();
+
+    if (!writeColours(dir + QStringLiteral("/Assets/colors.json"))) {
+        std::fprintf(stderr, "gen_pictures: cannot write colors.json\n");
         return 1;
-    return 0;
+    }
+    return failures == 0 ? 0 : 1;
 }

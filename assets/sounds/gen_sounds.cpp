@@ -1,5 +1,7 @@
-// Writes every clip of the sound catalogue into the resource directory given as argument.
+// Writes every clip of the sound catalogue into the resource directory given as argument:
+// synthesised cat calls and cat voices, the same bytes on every run.
 #include "Audio/Constants.h"
+#include "Clips.h"
 
 #include <sndfile.h>
 
@@ -10,12 +12,11 @@
 #include <vector>
 
 namespace {
-constexpr int sampleRate = 44100;
 
-bool writeClip(const QString& path, const std::vector<float>& samples)
+bool writeClip(const QString& path, const std::vector<short>& samples)
 {
     SF_INFO info{};
-    info.samplerate = sampleRate;
+    info.samplerate = synth::sampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
@@ -23,10 +24,26 @@ bool writeClip(const QString& path, const std::vector<float>& samples)
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), sf_strerror(nullptr));
         return false;
     }
-    sf_write_float(file, samples.data(), sf_count_t(samples.size()));
+    const auto written = sf_write_short(file, samples.data(), sf_count_t(samples.size()));
     sf_close(file);
+    if (written != sf_count_t(samples.size())) {
+        std::fprintf(stderr, "short write to %s\n", qPrintable(path));
+        return false;
+    }
     return true;
 }
+
+// "cat_call_NN.caf" or "cat_voice_VV_S_NN.caf" to the clip's samples.
+synth::Buffer synthesise(const QString& name, size_t frames)
+{
+    if (name.startsWith(QLatin1String("cat_call_")))
+        return clips::call(name.mid(9, 2).toInt(), frames);
+    const int voice = name.mid(10, 2).toInt();
+    const char set = name.at(13).toLatin1();
+    const int clip = name.mid(15, 2).toInt();
+    return clips::voiceClip(voice, set, clip, frames);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,14 +55,9 @@ int main(int argc, char** argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     for (const auto& row : Constants::audioLengthItems()) {
-        const auto frames = size_t(std::lround(row.length * sampleRate));
-        std::vector<float> samples(frames);
-        for (size_t i = 0; i < frames; ++i) {
-            const double t = double(i) / sampleRate;
-            const double fade = std::min({1.0, t / 0.01, (double(frames - i) / sampleRate) / 0.01});
-            samples[i] = float(0.8 * fade * std::sin(2 * M_PI * (600 + 300 * t) * t));
-        }
-        if (!writeClip(dir + QLatin1Char('/') + row.fileName, samples))
+        const auto frames = size_t(std::lround(row.length * synth::sampleRate));
+        const auto pcm = synth::finish(synthesise(row.fileName, frames));
+        if (!writeClip(dir + QLatin1Char('/') + row.fileName, pcm))
             return 1;
     }
     return 0;

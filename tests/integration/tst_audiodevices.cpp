@@ -356,7 +356,7 @@ void AudioDevicesTest::playedClipArrivesWhole()
     QVERIFY2(std::abs(arrivedSeconds - expectedSeconds) < 0.01,
              qPrintable(QStringLiteral("%1 s arrived of %2 s").arg(arrivedSeconds).arg(expectedSeconds)));
     QVERIFY(std::equal(arrived.begin() + first, arrived.begin() + first + 4410, expected.begin() + expectedFirst));
-    QCOMPARE(peakOf(arrived), int(std::lround(0.8 * 32768 * SdlAudioDevice::headroomGain)));
+    QCOMPARE(peakOf(arrived), peakOf(expected));
 }
 
 void AudioDevicesTest::severalPlayersMixWithoutClipping_data()

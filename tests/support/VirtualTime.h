@@ -11,7 +11,7 @@
 // each at its exact time, in posting order among blocks of the same time.
 class VirtualTime final : public Clock, public MainQueue {
 public:
-    explicit VirtualTime(double start = 1.8e9);
+    explicit VirtualTime(double start = 1.0e6);
     ~VirtualTime() override;
 
     double now() const override;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "UserDefaults.h"
+
+#include <QJsonValue>
+#include <QMutex>
+#include <QSettings>
+
+#include <memory>
+
+// The user-defaults store on disk: QSettings in a JSON file whose values keep their types
+// (bool, 64-bit integer, date-time) across restarts.
+//
+// A file that cannot be read as JSON is moved aside (kept as "<file>.broken-<UTC time>") before
+// anything is written, so the defaults apply and the old content is not lost.
+class QSettingsUserDefaults final : public UserDefaults {
+public:
+    // The app's file: "settings.json" in the app's config location.
+    QSettingsUserDefaults();
+    explicit QSettingsUserDefaults(const QString& filePath);
+    ~QSettingsUserDefaults() override;
+
+    QVariant value(const QString& key) const override;
+    void set(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
+
+    QString filePath() const { return m_path; }
+    // Where a broken file found at start was moved, or empty.
+    QString brokenFileKeptAs() const { return m_brokenFileKeptAs; }
+
+    static QString defaultFilePath();
+    static QSettings::Format jsonFormat();
+
+    // The file encoding, exposed for tests: a QVariant as a JSON value and back.
+    static QJsonValue encode(const QVariant& value);
+    static QVariant decode(const QJsonValue& value);
+
+private:
+    void open();
+
+    QString m_path;
+    QString m_brokenFileKeptAs;
+    mutable QMutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+};

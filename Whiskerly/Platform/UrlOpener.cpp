@@ -1,0 +1,26 @@
+#include "UrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace {
+UrlOpener* g_shared = nullptr;
+}
+
+UrlOpener& UrlOpener::shared()
+{
+    if (!g_shared) {
+        static DesktopUrlOpener desktop;
+        return desktop;
+    }
+    return *g_shared;
+}
+
+void UrlOpener::setShared(UrlOpener* opener)
+{
+    g_shared = opener;
+}
+
+void DesktopUrlOpener::open(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}

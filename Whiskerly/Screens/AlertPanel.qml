@@ -1,0 +1,80 @@
+import QtQuick
+
+// A centred alert over a dimmed screen: a title, a message and buttons in a column.
+Item {
+    id: alert
+    property string title
+    property string message
+    property var buttons: []   // button labels, top to bottom
+    signal chosen(int index)
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66000000"
+        MouseArea { anchors.fill: parent }  // the screen behind takes no touches
+    }
+
+    Rectangle {
+        id: panel
+        anchors.centerIn: parent
+        width: Math.min(270, alert.width - 40)
+        height: column.height
+        radius: 14
+        color: "#F2F2F2"
+
+        Column {
+            id: column
+            width: parent.width
+            Item { width: 1; height: 18 }
+            Text {
+                width: parent.width - 32
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: alert.title
+                font.pixelSize: 17
+                font.bold: true
+                color: "black"
+            }
+            Item { width: 1; height: 4 }
+            Text {
+                width: parent.width - 32
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: alert.message
+                font.pixelSize: 13
+                color: "black"
+            }
+            Item { width: 1; height: 18 }
+            Repeater {
+                model: alert.buttons
+                delegate: Item {
+                    required property int index
+                    required property string modelData
+                    width: column.width
+                    height: 44
+                    Rectangle { width: parent.width; height: 1; color: "#C8C7CC" }
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.topMargin: 1
+                        color: tap.pressed ? "#DCDCDC" : "transparent"
+                        radius: index === alert.buttons.length - 1 ? 14 : 0
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData
+                        font.pixelSize: 17
+                        color: "#007AFF"
+                    }
+                    MouseArea {
+                        id: tap
+                        objectName: "alertButton" + index
+                        anchors.fill: parent
+                        onClicked: alert.chosen(index)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#include "WhiskerlyApp.h"
+
+#include "AnalyticsClient.h"
+#include "AppVersion.h"
+#include "AudioManager.h"
+#include "BuildInfo.h"
+#include "Bundle.h"
+#include "ContentView.h"
+#include "Device.h"
+#include "HomeScreenView.h"
+#include "JsonLinesAnalytics.h"
+#include "Localization.h"
+#include "MotionManager.h"
+#include "NotificationManager.h"
+#include "QSettingsUserDefaults.h"
+#include "RandomSource.h"
+#include "SdlAudioPlayer.h"
+#include "SdlAudioRecorder.h"
+#include "SdlAudioSession.h"
+#include "SoundBoardManager.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
+
+int WhiskerlyApp::main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Whiskerly"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brindlewick"));
+    QCoreApplication::setApplicationVersion(appVersionString());
+
+    // The device to run as: fixed for the whole run.
+    QString error;
+    const auto device = parseDeviceOptions(QCoreApplication::arguments(), &error);
+    if (!device) {
+        std::fprintf(stderr, "whiskerly: %s\n", qPrintable(error));
+        return 2;
+    }
+    WhiskerlyRun run(*device);
+    if (!run.window())
+        return 1;
+    return app.exec();
+}
+
+struct WhiskerlyRun::Parts {
+    explicit Parts(const DeviceOptions& device)
+    {
+        Device::set(device.idiom, device.bounds);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            Device::setDisplayScale(displayScaleToFit(device.bounds, screen->availableSize()));
+        Localization::load();
+        UserDefaults::setStandard(&defaults);
+        AnalyticsClient::setShared(&analytics);
+    }
+    ~Parts()
+    {
+        AnalyticsClient::setShared(nullptr);
+        UserDefaults::setStandard(nullptr);
+    }
+
+    QSettingsUserDefaults defaults;
+    JsonLinesAnalytics analytics;
+    // The desktop's audio: one output device kept open for the run, the default microphone.
+    SdlAudioSession session;
+    SdlAudioPlayerFactory players;
+    SdlAudioRecorderFactory recorders;
+    SensorMotionManager motion;
+    QObject owner;
+    QQmlApplicationEngine engine;
+};
+
+WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_unique<Parts>(device))
+{
+    WhiskerlyApp app;
+    AudioManager::Platform audio;
+    audio.bundle = &Bundle::main();
+    audio.session = &m_parts->session;
+    audio.recorders = &m_parts->recorders;
+    audio.players = &m_parts->players;
+    audio.random = &RandomSource::system();
+    audio.mainQueue = &MainQueue::main();
+    audio.clock = &Clock::current();
+    audio.documentsDirectory = &AudioManager::documentsDirectoryOfApp;
+    AudioManager::setSharedPlatform(audio);
+
+    ContentView::setInstance(app.rootView(&m_parts->motion, &m_parts->owner));
+    m_parts->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
+}
+
+WhiskerlyRun::~WhiskerlyRun() = default;
+
+QQuickWindow* WhiskerlyRun::window() const
+{
+    const auto roots = m_parts->engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+WhiskerlyApp::WhiskerlyApp()
+{
+    AnalyticsClient::shared().startSession(QString::fromLatin1(BuildInfo::analyticsKey), sessionOptions());
+}
+
+QVariantMap WhiskerlyApp::sessionOptions()
+{
+    return {
+        {QStringLiteral("appVersion"), appVersionString()},
+        {QStringLiteral("crashReporting"), true},
+        {QStringLiteral("logLevel"), 1},
+    };
+}
+
+ContentView* WhiskerlyApp::rootView(MotionManager* motion, QObject* owner)
+{
+    NotificationManager::shared();
+    AudioManager* engine = AudioManager::shared();
+    SoundBoardManager::shared();
+    if (!m_rootView) {
+        auto* home = new HomeScreenView(engine, motion, owner);
+        m_rootView = new ContentView(home, owner);
+    }
+    return m_rootView;
+}

@@ -1,0 +1,29 @@
+// The bundle's pictures as a list of outputs: each a path under the resource directory and the
+// function that draws it.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace pics {
+
+struct Output {
+    QString path;  // relative to the resource directory
+    std::function<QImage()> draw;
+};
+
+// Pixels per canvas unit for the largest screens of each kind: a 430-point phone (canvas 320 wide)
+// at 3x and a 1024-point tablet (canvas 768 wide) at 2x.
+inline constexpr double kPhonePixelsPerUnit = 430.0 / 320.0 * 3.0;
+inline constexpr double kPadPixelsPerUnit = 1024.0 / 768.0 * 2.0;
+
+void addCatCalls(std::vector<Output>& out);
+void addControls(std::vector<Output>& out);
+void addScenes(std::vector<Output>& out);
+void addVoices(std::vector<Output>& out);
+void addNotice(std::vector<Output>& out);
+
+}  // namespace pics

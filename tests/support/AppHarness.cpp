@@ -1,0 +1,87 @@
+#include "AppHarness.h"
+
+#include <QDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
+
+AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted)
+{
+    Device::set(idiom, bounds);
+    Device::setDisplayScale(1.0);
+    if (eulaAccepted)
+        defaults.set(eulaKey, true);
+    engine = fx.makeEngine();
+    AudioManager::setSharedForTesting(engine.get());
+    home = new HomeScreenView(engine.get(), &motion, &m_owner);
+    root = new ContentView(home, &m_owner);
+    ContentView::setInstance(root);
+    static QPointingDevice* device = QTest::createTouchDevice();
+    touchScreen = device;
+
+    m_qml = std::make_unique<QQmlApplicationEngine>();
+    m_qml->load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
+    if (!m_qml->rootObjects().isEmpty())
+        m_window = qobject_cast<QQuickWindow*>(m_qml->rootObjects().first());
+    if (m_window) {
+        m_window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            qWarning("the window was not exposed");
+    }
+    settle();
+}
+
+AppHarness::~AppHarness()
+{
+    m_qml.reset();
+    ContentView::setInstance(nullptr);
+    AudioManager::setSharedForTesting(nullptr);
+}
+
+namespace {
+// Delegates of repeaters have no object parent: walk the visual tree.
+QQuickItem* findVisual(QQuickItem* root, const QString& objectName)
+{
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findVisual(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QQuickItem* AppHarness::item(const QString& objectName) const
+{
+    return m_window ? findVisual(m_window->contentItem(), objectName) : nullptr;
+}
+
+QPoint AppHarness::centre(const QString& objectName) const
+{
+    const QQuickItem* found = item(objectName);
+    if (!found)
+        return {};
+    return found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint();
+}
+
+void AppHarness::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        fx.time.runPending();
+    }
+}
+
+QImage AppHarness::grab()
+{
+    settle();
+    return m_window ? m_window->grabWindow() : QImage();
+}
+
+bool AppHarness::saveScreenshot(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR));
+    return grab().save(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+}
