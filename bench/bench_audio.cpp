@@ -11,6 +11,7 @@
 // with the microphone left open.
 //
 // Needs an audio server; scripts/run-bench.sh starts the private one of the tests when none is given.
+#include "BenchSupport.h"
 #include "SdlAudioDevice.h"
 #include "SdlAudioPlayer.h"
 #include "SdlAudioRecorder.h"
@@ -18,8 +19,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sndfile.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,51 +29,12 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> g_armed{false};
-std::atomic<int64_t> g_firstSampleAt{0};
-
-int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-void postMix(void*, Uint8* stream, int length)
-{
-    if (!g_armed.load(std::memory_order_acquire))
-        return;
-    const auto* samples = reinterpret_cast<const int16_t*>(stream);
-    const int count = length / 2;
-    if (std::any_of(samples, samples + count, [](int16_t s) { return s != 0; })) {
-        g_firstSampleAt.store(nowNs(), std::memory_order_release);
-        g_armed.store(false, std::memory_order_release);
-    }
-}
-
-bool writeLevelClip(const QString& path, double seconds)
-{
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    std::vector<short> samples(size_t(seconds * 44100), 16000);
-    sf_writef_short(file, samples.data(), sf_count_t(samples.size()));
-    sf_close(file);
-    return true;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using Clock = bench::SteadyClock;
+using bench::cpuSeconds;
+using bench::FirstSample;
+using bench::nowNs;
+using bench::percentile;
+using bench::writeLevelClip;
 
 // CPU milliseconds per wall second while `tick` runs every 25 ms for `seconds`.
 template <typename Tick>
@@ -90,13 +50,6 @@ double cpuPerSecond(double seconds, Tick tick)
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     return (cpuSeconds() - cpuStart) / wall * 1000.0;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
 }
 
 } // namespace
@@ -125,7 +78,7 @@ int main(int argc, char* argv[])
     }
     // The first seconds after opening the output can stall on an idle sink.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    Mix_SetPostMix(&postMix, nullptr);
+    FirstSample::install();
 
     const double idleCpu = cpuPerSecond(3.0, [] {});
 
@@ -139,17 +92,13 @@ int main(int argc, char* argv[])
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         // The buffer after the last one of the previous play is silent again.
         std::this_thread::sleep_for(std::chrono::milliseconds(8) + std::chrono::microseconds(phaseUs(random)));
-        g_firstSampleAt.store(0);
-        g_armed.store(true, std::memory_order_release);
+        FirstSample::arm();
         const int64_t playedAt = nowNs();
         if (!player->play()) {
             std::fprintf(stderr, "bench_audio: play failed\n");
             return 1;
         }
-        int64_t heardAt = 0;
-        while ((heardAt = g_firstSampleAt.load(std::memory_order_acquire)) == 0 && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        g_armed.store(false);
+        const int64_t heardAt = FirstSample::wait(std::chrono::seconds(2));
         if (heardAt == 0) {
             std::fprintf(stderr, "bench_audio: a play never reached the mixer\n");
             return 1;
@@ -157,7 +106,7 @@ int main(int argc, char* argv[])
         if (i >= 10)  // the first plays warm the path up
             delays.push_back(double(heardAt - playedAt) / 1e6);
     }
-    Mix_SetPostMix(nullptr, nullptr);
+    FirstSample::uninstall();
 
     SdlAudioRecorderFactory recorders;
     auto recorder = recorders.create(QUrl::fromLocalFile(dir.filePath(QStringLiteral("myRecording.m4a"))),
