@@ -8,11 +8,25 @@ Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
 AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted)
 {
-    Device::set(idiom, bounds);
-    Device::setDisplayScale(1.0);
     if (eulaAccepted)
         defaults.set(eulaKey, true);
     engine = fx.makeEngine();
+    open(idiom, bounds);
+}
+
+AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio)
+{
+    Clock::setCurrent(nullptr);
+    MainQueue::setMain(nullptr);
+    defaults.set(eulaKey, true);
+    engine = std::make_unique<AudioManager>(realAudio);
+    open(idiom, bounds);
+}
+
+void AppHarness::open(Device::Idiom idiom, QSizeF bounds)
+{
+    Device::set(idiom, bounds);
+    Device::setDisplayScale(1.0);
     AudioManager::setSharedForTesting(engine.get());
     home = new HomeScreenView(engine.get(), &motion, &m_owner);
     root = new ContentView(home, &m_owner);

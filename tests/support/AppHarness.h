@@ -16,6 +16,8 @@
 class AppHarness {
 public:
     AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true);
+    // The same window on real audio devices, the real main queue and the real clock.
+    AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio);
     ~AppHarness();
 
     QQuickWindow* window() const { return m_window; }
@@ -36,6 +38,8 @@ public:
     QPointingDevice* touchScreen = nullptr;
 
 private:
+    void open(Device::Idiom idiom, QSizeF bounds);
+
     QObject m_owner;
     std::unique_ptr<QQmlApplicationEngine> m_qml;
     QQuickWindow* m_window = nullptr;
