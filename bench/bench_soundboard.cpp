@@ -11,6 +11,7 @@
 #include "Device.h"
 #include "FakeAudio.h"
 #include "Fakes.h"
+#include "QuickItems.h"
 #include "SdlAudioDevice.h"
 #include "SdlAudioPlayer.h"
 
@@ -27,18 +28,6 @@
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
-namespace {
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (auto* child : item->childItems()) {
-        if (auto* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {

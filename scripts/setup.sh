@@ -15,7 +15,7 @@ packages=(
   # audio and files
   libsdl2-dev libsdl2-mixer-dev libsndfile1-dev libavformat-dev libavcodec-dev libavutil-dev
   # fonts for drawing the bundle's pictures
-  fonts-dejavu-core fonts-comfortaa
+  fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   # test services and measuring tools
   pulseaudio pulseaudio-utils sox espeak-ng ffmpeg openssl xvfb
 )

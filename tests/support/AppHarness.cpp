@@ -1,5 +1,7 @@
 #include "AppHarness.h"
 
+#include "QuickItems.h"
+
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -53,23 +55,10 @@ AppHarness::~AppHarness()
     AudioManager::setSharedForTesting(nullptr);
 }
 
-namespace {
-// Delegates of repeaters have no object parent: walk the visual tree.
-QQuickItem* findVisual(QQuickItem* root, const QString& objectName)
-{
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findVisual(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
 
 QQuickItem* AppHarness::item(const QString& objectName) const
 {
-    return m_window ? findVisual(m_window->contentItem(), objectName) : nullptr;
+    return m_window ? findItem(m_window->contentItem(), objectName) : nullptr;
 }
 
 QPoint AppHarness::centre(const QString& objectName) const
