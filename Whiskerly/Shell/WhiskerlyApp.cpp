@@ -2,12 +2,14 @@
 
 #include "AnalyticsClient.h"
 #include "AppVersion.h"
+#include "ArtworkImageProvider.h"
 #include "AudioManager.h"
 #include "BuildInfo.h"
 #include "Bundle.h"
 #include "ContentView.h"
 #include "Device.h"
 #include "HomeScreenView.h"
+#include "HttpClient.h"
 #include "JsonLinesAnalytics.h"
 #include "Localization.h"
 #include "MotionManager.h"
@@ -17,7 +19,9 @@
 #include "SdlAudioPlayer.h"
 #include "SdlAudioRecorder.h"
 #include "SdlAudioSession.h"
+#include "StoreProductSheet.h"
 #include "SoundBoardManager.h"
+#include "XPromoView.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -70,8 +74,17 @@ int WhiskerlyApp::main(int argc, char* argv[])
     AudioManager::setSharedPlatform(audio);
     SensorMotionManager motion;
 
+    // The network of the cross-promotion panel, its artwork included; the store page opens in the browser.
+    QtHttpClient http;
+    CrossPromoPlatform crossPromo;
+    crossPromo.http = &http;
+    crossPromo.storeSheet = &StoreProductSheet::shared();
+    crossPromo.random = &RandomSource::system();
+    CrossPromoPlatform::setShared(crossPromo);
+
     ContentView::setInstance(whiskerly.rootView(&motion, &app));
     QQmlApplicationEngine engine;
+    ArtworkImageProvider::install(engine, &http);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));

@@ -1,13 +1,19 @@
 #include "AppHarness.h"
 
+#include "ArtworkImageProvider.h"
+#include "XPromoView.h"
+
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
-AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted)
+AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted, HttpClient* http)
 {
+    if (!http)
+        http = &fakeHttp;
+    CrossPromoPlatform::setShared({http, &storeSheet, &crossPromoRandom});
     Device::set(idiom, bounds);
     Device::setDisplayScale(1.0);
     if (eulaAccepted)
@@ -21,6 +27,7 @@ AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted)
     touchScreen = device;
 
     m_qml = std::make_unique<QQmlApplicationEngine>();
+    ArtworkImageProvider::install(*m_qml, http);
     m_qml->load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
     if (!m_qml->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow*>(m_qml->rootObjects().first());
@@ -36,6 +43,7 @@ AppHarness::~AppHarness()
 {
     m_qml.reset();
     ContentView::setInstance(nullptr);
+    CrossPromoPlatform::setShared({});
     AudioManager::setSharedForTesting(nullptr);
 }
 

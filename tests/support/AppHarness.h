@@ -5,6 +5,7 @@
 #include "FakeAudio.h"
 #include "FakeMotionManager.h"
 #include "Fakes.h"
+#include "FakeNetwork.h"
 
 #include <QPointingDevice>
 #include <QQmlApplicationEngine>
@@ -15,7 +16,8 @@
 // audio engine platform and fake device motion.
 class AppHarness {
 public:
-    AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true);
+    // `http` serves the cross-promotion panel and its artwork; without one the harness's own fake does.
+    AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true, HttpClient* http = nullptr);
     ~AppHarness();
 
     QQuickWindow* window() const { return m_window; }
@@ -30,6 +32,9 @@ public:
     MemoryUserDefaults defaults;
     RecordingAnalytics analytics;
     FakeMotionManager motion;
+    FakeHttpClient fakeHttp;
+    RecordingStoreSheet storeSheet;
+    ScriptedRandom crossPromoRandom;
     std::unique_ptr<AudioManager> engine;
     HomeScreenView* home = nullptr;
     ContentView* root = nullptr;
