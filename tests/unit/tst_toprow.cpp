@@ -28,15 +28,15 @@ struct Row {
     ~Row() { CrossPromoPlatform::setShared({}); }
 };
 
-QVariant stored(const QString& spec)
+QVariant stored(const QString& text)
 {
-    if (spec == QLatin1String("absent"))
+    if (text == QLatin1String("absent"))
         return {};
-    if (spec == QLatin1String("true") || spec == QLatin1String("false"))
-        return spec == QLatin1String("true");
-    if (spec.startsWith(QLatin1Char('"')))
-        return spec.mid(1, spec.size() - 2);
-    return QVariant(spec.toLongLong());
+    if (text == QLatin1String("true") || text == QLatin1String("false"))
+        return text == QLatin1String("true");
+    if (text.startsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2);
+    return QVariant(text.toLongLong());
 }
 } // namespace
 
