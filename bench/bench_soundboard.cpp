@@ -1,90 +1,56 @@
-// Time from a touch going down on a soundboard cell to the cell's clip reaching its player's play(),
-// through the whole path: window-system event, the cell's touch area, the press handler, the
-// engine's playSound. The players are stand-ins that only note the time, so the figure is the app's
-// own share of the latency; the audio device adds its buffer on top.
+// Time from a touch going down on a soundboard cell to its call's first sample handed to the audio
+// server, through the whole path: the window-system event, the cell's touch area, the press handler,
+// the engine's playSound on its prepared player, SDL2_mixer's next mix. The cells' clips are short
+// constant levels, so that the first buffer that is not silent is the call's.
+//
+// Needs an audio server; scripts/run-bench.sh starts the private one of the tests when none is given.
 #include "AudioManager.h"
+#include "BenchSupport.h"
+#include "Bundle.h"
 #include "CatCallsView.h"
 #include "Device.h"
 #include "FakeAudio.h"
 #include "Fakes.h"
-#include "SoundBoardManager.h"
+#include "QuickItems.h"
+#include "SdlAudioDevice.h"
+#include "SdlAudioPlayer.h"
 
 #include <QGuiApplication>
 #include <QPointingDevice>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
+#include <random>
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
-namespace {
-using SteadyClock = std::chrono::steady_clock;
-SteadyClock::time_point g_lastPlay;
-
-class TimingPlayer final : public AudioPlayer {
-public:
-    explicit TimingPlayer(QUrl url) : m_url(std::move(url)) {}
-    QUrl url() const override { return m_url; }
-    void setVolume(float v) override { m_volume = v; }
-    float volume() const override { return m_volume; }
-    bool prepareToPlay() override { return true; }
-    bool play() override
-    {
-        g_lastPlay = SteadyClock::now();
-        return true;
-    }
-    bool isPlaying() const override { return false; }
-
-private:
-    QUrl m_url;
-    float m_volume = 1.0f;
-};
-
-class TimingPlayerFactory final : public AudioPlayerFactory {
-public:
-    std::shared_ptr<AudioPlayer> create(const QUrl& url, QString*) override
-    {
-        return std::make_shared<TimingPlayer>(url);
-    }
-};
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (auto* child : item->childItems()) {
-        if (auto* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t i = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[i];
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (SdlAudioDevice::open().isMuted()) {
+        std::fprintf(stderr, "bench_soundboard: no audio server (start one with scripts/test-audio-server.sh)\n");
+        return 1;
+    }
     MemoryUserDefaults defaults;
     defaults.set(clearReviewNagKey, true);  // no prompt gets in the way of the plays
     RecordingAnalytics analytics;
 
-    // The real main queue and clock; only the devices are stand-ins.
-    FakeBundle bundle;
+    QTemporaryDir dir;
+    for (int i = 1; i <= 16; ++i) {
+        if (!bench::writeLevelClip(dir.filePath(QStringLiteral("cat_call_%1.caf").arg(i, 2, 10, QLatin1Char('0'))), 0.02))
+            return 1;
+    }
+    DirectoryBundle bundle(dir.path());
+
+    // The real main queue, clock and players; a granted permission prepares every cell's player.
     FakeSession session;
     FakeRecorderFactory recorders;
-    TimingPlayerFactory players;
+    SdlAudioPlayerFactory players;
     ScriptedRandom random;
     AudioManager::Platform platform;
     platform.bundle = &bundle;
@@ -94,13 +60,19 @@ int main(int argc, char** argv)
     platform.random = &random;
     platform.mainQueue = &MainQueue::main();
     platform.clock = &Clock::current();
-    platform.documentsDirectory = [] { return QStringLiteral("/tmp"); };
+    platform.documentsDirectory = [&dir] { return dir.path(); };
     AudioManager engine(platform);
     AudioManager::setSharedForTesting(&engine);
     QCoreApplication::processEvents();
+    if (engine.audioPlayers().size() != 16) {
+        std::fprintf(stderr, "bench_soundboard: %lld players prepared\n", qlonglong(engine.audioPlayers().size()));
+        return 1;
+    }
 
     Device::set(Device::Idiom::Phone, QSizeF(375, 812));
+    CatCallsView model;
     QQuickView view;
+    view.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(375, 812);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Screens/CatCallsView.qml")));
@@ -110,39 +82,47 @@ int main(int argc, char** argv)
         return 1;
     }
     QPointingDevice* touchscreen = QTest::createTouchDevice();
-
     QList<QPoint> centres;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             auto* cell = findItem(view.rootObject(), QStringLiteral("cell_%1_%2").arg(row).arg(column));
+            if (!cell)
+                return 1;
             centres.append(cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
         }
     }
 
-    constexpr int warmUp = 32;
-    constexpr int rounds = 1000;
-    std::vector<double> pressToPlay;
-    pressToPlay.reserve(rounds);
-    for (int i = 0; i < warmUp + rounds; ++i) {
+    // The first seconds after opening the output can stall on an idle sink.
+    QTest::qWait(2000);
+    bench::FirstSample::install();
+    std::mt19937 phase(7);
+    std::uniform_int_distribution<int> phaseUs(0, 7000);
+    constexpr int warmUp = 16;
+    constexpr int presses = 300;
+    std::vector<double> pressToSample;
+    for (int i = 0; i < warmUp + presses; ++i) {
         const QPoint at = centres[i % centres.size()];
-        g_lastPlay = {};
-        const auto pressed = SteadyClock::now();
+        // Each press lands anywhere in the mixer's 5.8 ms cycle, after the last play has gone quiet.
+        QTest::qWait(30);
+        std::this_thread::sleep_for(std::chrono::microseconds(phaseUs(phase)));
+        bench::FirstSample::arm();
+        const int64_t pressed = bench::nowNs();
         QTest::touchEvent(&view, touchscreen).press(0, at, &view);
-        QCoreApplication::processEvents();
-        const auto played = g_lastPlay;
+        const int64_t heard = bench::FirstSample::wait(std::chrono::seconds(2));
         QTest::touchEvent(&view, touchscreen).release(0, at, &view);
         QCoreApplication::processEvents();
-        if (played == SteadyClock::time_point{}) {
-            std::fprintf(stderr, "bench_soundboard: press %d played nothing\n", i);
+        if (heard == 0) {
+            std::fprintf(stderr, "bench_soundboard: press %d was never heard\n", i);
             return 1;
         }
         if (i >= warmUp)
-            pressToPlay.push_back(std::chrono::duration<double, std::milli>(played - pressed).count());
+            pressToSample.push_back(double(heard - pressed) / 1e6);
     }
+    bench::FirstSample::uninstall();
 
-    std::printf("soundboard_press_to_play_median: %.4f ms\n", percentile(pressToPlay, 0.5));
-    std::printf("soundboard_press_to_play_p99: %.4f ms\n", percentile(pressToPlay, 0.99));
-    std::printf("soundboard_press_to_play_max: %.4f ms\n", percentile(pressToPlay, 1.0));
+    std::printf("soundboard_press_to_first_sample_median: %.2f ms\n", bench::percentile(pressToSample, 0.5));
+    std::printf("soundboard_press_to_first_sample_p99: %.2f ms\n", bench::percentile(pressToSample, 0.99));
+    std::printf("soundboard_press_to_first_sample_max: %.2f ms\n", bench::percentile(pressToSample, 1.0));
     AudioManager::setSharedForTesting(nullptr);
     return 0;
 }

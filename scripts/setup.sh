@@ -14,8 +14,8 @@ packages=(
   qml6-module-qtsensors qt6-qpa-plugins
   # audio and files
   libsdl2-dev libsdl2-mixer-dev libsndfile1-dev libavformat-dev libavcodec-dev libavutil-dev
-  # fonts for drawing the bundle's pictures
-  fonts-dejavu-core fonts-comfortaa
+  # fonts of the bundle's pictures and of the alerts' emoji
+  fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   # test services and measuring tools
   pulseaudio pulseaudio-utils sox espeak-ng ffmpeg openssl xvfb
   # the local HTTPS server of the cross-promotion tests

@@ -7,9 +7,10 @@
 # The server has a null sink "out" as the loudspeaker (record it from "out.monitor") and a pipe source "mic",
 # fed from DIR/mic.fifo, as the microphone. A pipe source delivers exactly what is written to it and nothing
 # otherwise, and a capture stream that gets nothing makes SDL_CloseAudioDevice block; so a feeder process
-# writes silence into the FIFO at real-time rate, 10 ms at a time. Its PID is in DIR/feeder.pid: a test that
-# speaks stops it (SIGSTOP), writes its own samples (s16le, 44,100 Hz, mono) at real-time rate and lets it go
-# on (SIGCONT). The feeder ends by itself when the server is gone.
+# (its PID in DIR/feeder.pid) writes silence into the FIFO at real-time rate, 10 ms at a time. A test that
+# speaks creates DIR/mic.hold, waits for the feeder to answer with DIR/mic.held (from then on it writes
+# nothing), writes its own samples (s16le, 44,100 Hz, mono) at real-time rate and removes DIR/mic.hold.
+# The feeder ends by itself when the server is gone.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -17,29 +18,37 @@ usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 cmd=$1
 dir=$2
 
-alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
+# A process that ended but is not reaped yet (a zombie) counts as gone.
+alive() {
+  local stat
+  [ -n "$1" ] && kill -0 "$1" 2>/dev/null || return 1
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
 
-# Ends the process whose PID is in file $1 if its command line still contains $2, waiting at most 5 s.
+# Ends the process whose PID is in file $1 with signal $3 if its command line still contains $2, waiting at
+# most 5 s before it kills it.
 end_recorded() {
-  local file=$1 what=$2 pid
+  local file=$1 what=$2 signal=$3 pid
   [ -f "$file" ] || return 0
   pid=$(cat "$file")
   rm -f "$file"
   alive "$pid" || return 0
   tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$what" || return 0
-  kill -CONT "$pid" 2>/dev/null || true
-  kill -TERM "$pid" 2>/dev/null || true
+  kill "-$signal" "$pid" 2>/dev/null || true
   for _ in $(seq 50); do alive "$pid" || return 0; sleep 0.1; done
   kill -KILL "$pid" 2>/dev/null || true
 }
 
 stop() {
-  end_recorded "$dir/feeder.pid" "test-audio-server.sh feed"
-  end_recorded "$dir/pulseaudio.pid" pulseaudio
+  # The feeder keeps no state; bash would finish a pending read first.
+  end_recorded "$dir/feeder.pid" "test-audio-server.sh feed" KILL
+  end_recorded "$dir/pulseaudio.pid" pulseaudio TERM
 }
 
-# Writes 10 ms of silence every 10 ms into the FIFO, against the clock so that it does not drift; after a
-# pause (SIGSTOP) it goes on from now instead of catching up.
+# Writes 10 ms of silence every 10 ms into the FIFO, against the clock so that it does not drift; when it
+# falls behind (a busy machine) it goes on from now instead of catching up.
 feed() {
   local server=$1 period=10000 chunk=882 next now ticks=0
   exec 3>"$dir/mic.fifo"
@@ -49,7 +58,12 @@ feed() {
   exec 4<>"$dir/feeder.sleep"
   next=${EPOCHREALTIME/./}
   while :; do
-    head -c "$chunk" /dev/zero >&3
+    if [ -e "$dir/mic.hold" ]; then
+      [ -e "$dir/mic.held" ] || : >"$dir/mic.held"
+    else
+      [ -e "$dir/mic.held" ] && rm -f "$dir/mic.held"
+      head -c "$chunk" /dev/zero >&3
+    fi
     next=$((next + period))
     now=${EPOCHREALTIME/./}
     if [ $((now - next)) -gt 100000 ]; then next=$now; fi
@@ -67,7 +81,7 @@ start() {
   stop
   chmod 700 "$dir"
   # module-pipe-source makes the FIFO itself and fails when the file exists already.
-  rm -rf "$dir/mic.fifo" "$dir/feeder.sleep" "$dir/pulse"
+  rm -rf "$dir/mic.fifo" "$dir/mic.hold" "$dir/mic.held" "$dir/feeder.sleep" "$dir/pulse"
   env -u PULSE_SERVER XDG_RUNTIME_DIR="$dir" HOME="$dir" pulseaudio \
     --system=no --daemonize=no --exit-idle-time=-1 -n --realtime=no --high-priority=no --disable-shm=yes \
     --log-target=stderr --log-level=warn \

@@ -2,11 +2,13 @@
 
 #include "Bundle.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QSet>
 
 Pictures* Pictures::instance()
 {
@@ -23,8 +25,15 @@ Pictures* Pictures::create(QQmlEngine*, QJSEngine*)
 
 QUrl Pictures::asset(const QString& name) const
 {
-    return QUrl::fromLocalFile(Bundle::main().resourcePath() + QStringLiteral("/Assets/") + name
-                               + QStringLiteral(".png"));
+    // Opaque full-screen pictures are JPEG, which decodes fast and at a reduced size; the rest PNG.
+    static const QSet<QString> files = [] {
+        const QStringList names = QDir(Bundle::main().resourcePath() + QStringLiteral("/Assets")).entryList(QDir::Files);
+        return QSet<QString>(names.begin(), names.end());
+    }();
+    const QString png = name + QStringLiteral(".png");
+    const QString jpg = name + QStringLiteral(".jpg");
+    const QString& file = !files.contains(png) && files.contains(jpg) ? jpg : png;
+    return QUrl::fromLocalFile(Bundle::main().resourcePath() + QStringLiteral("/Assets/") + file);
 }
 
 QUrl Pictures::file(const QString& fileName) const

@@ -39,11 +39,12 @@ SdlAudioDevice::SdlAudioDevice()
     // Otherwise SDL turns SIGINT and SIGTERM into events that nobody reads, and the app no longer quits.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL asks PulseAudio for one mixing buffer of latency (5.8 ms), which underruns (audible gaps) as soon
-    // as the machine is a little busy; 20 ms of server buffer does not. The mixer still mixes every 5.8 ms,
-    // so a play still reaches the server within one buffer. Capture then comes in 20 ms pieces, still
-    // more often than the meters are read.
+    // as the machine is a little busy. Four buffers (23 ms) do not, and the server then asks for one buffer
+    // at a time, so the mixer still runs every 5.8 ms and a play still reaches the server within one
+    // buffer (other sizes make it wait up to two). Capture then comes in 23 ms pieces, still more often
+    // than the meters are read (every 25 ms).
     if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC"))
-        qputenv("PULSE_LATENCY_MSEC", QByteArrayLiteral("20"));
+        qputenv("PULSE_LATENCY_MSEC", QByteArrayLiteral("23"));
     QString error;
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) == 0;
     if (!opened)

@@ -1,6 +1,7 @@
 import QtQuick
 
-// A centred alert over a dimmed screen: a title, a message and buttons in a column.
+// A centred alert over a dimmed screen: a title, a message and buttons in a column. Its parts are
+// named after `objectName`: "…Title", "…Message", "…Button0" and on.
 Item {
     id: alert
     property string title
@@ -8,10 +9,11 @@ Item {
     property var buttons: []   // button labels, top to bottom
     signal chosen(int index)
 
+    // Modal: new touches and clicks stop here; touches already down elsewhere keep going.
     Rectangle {
         anchors.fill: parent
         color: "#66000000"
-        MouseArea { anchors.fill: parent }  // the screen behind takes no touches
+        MultiPointTouchArea { anchors.fill: parent }
     }
 
     Rectangle {
@@ -27,6 +29,7 @@ Item {
             width: parent.width
             Item { width: 1; height: 18 }
             Text {
+                objectName: alert.objectName + "Title"
                 width: parent.width - 32
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
@@ -38,6 +41,7 @@ Item {
             }
             Item { width: 1; height: 4 }
             Text {
+                objectName: alert.objectName + "Message"
                 width: parent.width - 32
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
@@ -52,6 +56,8 @@ Item {
                 delegate: Item {
                     required property int index
                     required property string modelData
+                    readonly property string text: modelData
+                    objectName: alert.objectName + "Button" + index
                     width: column.width
                     height: 44
                     Rectangle { width: parent.width; height: 1; color: "#C8C7CC" }
@@ -69,7 +75,6 @@ Item {
                     }
                     MouseArea {
                         id: tap
-                        objectName: "alertButton" + index
                         anchors.fill: parent
                         onClicked: alert.chosen(index)
                     }

@@ -13,8 +13,8 @@ Item {
         height: parent.height
         fillMode: Image.PreserveAspectFit
         source: Pictures.asset("home_screen_blank")
+        sourceSize.height: height
         smooth: true
-        mipmap: true
     }
 
     CatVoicesView { anchors.fill: parent; model: root.model.catVoices }
@@ -42,8 +42,9 @@ Item {
             height: parent.height
             fillMode: Image.PreserveAspectFit
             source: Pictures.asset("easter_egg")
+            sourceSize.height: height
+            asynchronous: true  // decoded in the background, ready long before a shake
             smooth: true
-            mipmap: true
             scale: root.model.easterEggScale
             Behavior on scale {
                 NumberAnimation {

@@ -19,12 +19,13 @@
 #include "SdlAudioPlayer.h"
 #include "SdlAudioRecorder.h"
 #include "SdlAudioSession.h"
-#include "StoreProductSheet.h"
 #include "SoundBoardManager.h"
+#include "StoreProductSheet.h"
 #include "XPromoView.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -46,52 +47,73 @@ int WhiskerlyApp::main(int argc, char* argv[])
         std::fprintf(stderr, "whiskerly: %s\n", qPrintable(error));
         return 2;
     }
-    Device::set(device->idiom, device->bounds);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        Device::setDisplayScale(displayScaleToFit(device->bounds, screen->availableSize()));
+    WhiskerlyRun run(*device);
+    if (!run.window())
+        return 1;
+    return app.exec();
+}
 
-    Localization::load();
+struct WhiskerlyRun::Parts {
+    explicit Parts(const DeviceOptions& device)
+    {
+        Device::set(device.idiom, device.bounds);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            Device::setDisplayScale(displayScaleToFit(device.bounds, screen->availableSize()));
+        Localization::load();
+        UserDefaults::setStandard(&defaults);
+        AnalyticsClient::setShared(&analytics);
+    }
+    ~Parts()
+    {
+        CrossPromoPlatform::setShared({});
+        AnalyticsClient::setShared(nullptr);
+        UserDefaults::setStandard(nullptr);
+    }
+
     QSettingsUserDefaults defaults;
-    UserDefaults::setStandard(&defaults);
     JsonLinesAnalytics analytics;
-    AnalyticsClient::setShared(&analytics);
-
-    WhiskerlyApp whiskerly;
-
     // The desktop's audio: one output device kept open for the run, the default microphone.
     SdlAudioSession session;
     SdlAudioPlayerFactory players;
     SdlAudioRecorderFactory recorders;
+    SensorMotionManager motion;
+    QtHttpClient http;  // outlives the engine, whose artwork provider uses it
+    QObject owner;
+    QQmlApplicationEngine engine;
+};
+
+WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_unique<Parts>(device))
+{
+    WhiskerlyApp app;
     AudioManager::Platform audio;
     audio.bundle = &Bundle::main();
-    audio.session = &session;
-    audio.recorders = &recorders;
-    audio.players = &players;
+    audio.session = &m_parts->session;
+    audio.recorders = &m_parts->recorders;
+    audio.players = &m_parts->players;
     audio.random = &RandomSource::system();
     audio.mainQueue = &MainQueue::main();
     audio.clock = &Clock::current();
     audio.documentsDirectory = &AudioManager::documentsDirectoryOfApp;
     AudioManager::setSharedPlatform(audio);
-    SensorMotionManager motion;
 
     // The network of the cross-promotion panel, its artwork included; the store page opens in the browser.
-    QtHttpClient http;
     CrossPromoPlatform crossPromo;
-    crossPromo.http = &http;
+    crossPromo.http = &m_parts->http;
     crossPromo.storeSheet = &StoreProductSheet::shared();
     crossPromo.random = &RandomSource::system();
     CrossPromoPlatform::setShared(crossPromo);
 
-    ContentView::setInstance(whiskerly.rootView(&motion, &app));
-    QQmlApplicationEngine engine;
-    ArtworkImageProvider::install(engine, &http);
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
-    const int status = app.exec();
-    AnalyticsClient::setShared(nullptr);
-    UserDefaults::setStandard(nullptr);
-    return status;
+    ContentView::setInstance(app.rootView(&m_parts->motion, &m_parts->owner));
+    ArtworkImageProvider::install(m_parts->engine, &m_parts->http);
+    m_parts->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
+}
+
+WhiskerlyRun::~WhiskerlyRun() = default;
+
+QQuickWindow* WhiskerlyRun::window() const
+{
+    const auto roots = m_parts->engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
 }
 
 WhiskerlyApp::WhiskerlyApp()

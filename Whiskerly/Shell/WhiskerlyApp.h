@@ -2,9 +2,13 @@
 
 #include <QVariantMap>
 
+#include <memory>
+
 class ContentView;
 class MotionManager;
 class QObject;
+class QQuickWindow;
+struct DeviceOptions;
 
 // The app: its creation starts the analytics session; its window's content is built once from the
 // shared objects, created in their order.
@@ -24,4 +28,17 @@ public:
 
 private:
     ContentView* m_rootView = nullptr;
+};
+
+// The desktop app while it runs: its stores, its analytics, the app object, the desktop's audio and
+// motion, and the window, made in that order and ended in reverse. Needs the QGuiApplication.
+class WhiskerlyRun {
+public:
+    explicit WhiskerlyRun(const DeviceOptions& device);
+    ~WhiskerlyRun();
+    QQuickWindow* window() const;  // none when the window could not be made
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };

@@ -239,8 +239,8 @@ QImage startledCat()
 
 void addScenes(std::vector<Output>& out)
 {
-    out.push_back({QStringLiteral("Assets/home_screen_blank.png"), backdrop});
-    out.push_back({QStringLiteral("Assets/easter_egg.png"), startledCat});
+    out.push_back({QStringLiteral("Assets/home_screen_blank.jpg"), backdrop});
+    out.push_back({QStringLiteral("Assets/easter_egg.jpg"), startledCat});
 }
 
 }  // namespace pics

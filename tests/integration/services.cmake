@@ -12,5 +12,6 @@ set_tests_properties(services.audio_server_stop PROPERTIES FIXTURES_CLEANUP audi
 
 set(WHISKERLY_integration_TEST_ENV
     XDG_RUNTIME_DIR=${WHISKERLY_AUDIO_SERVER_DIR}
-    PULSE_SERVER=unix:${WHISKERLY_AUDIO_SERVER_DIR}/pulse/native)
+    PULSE_SERVER=unix:${WHISKERLY_AUDIO_SERVER_DIR}/pulse/native
+    LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/integration/lsan.supp)
 set(WHISKERLY_integration_TEST_PROPERTIES FIXTURES_REQUIRED audio_server RESOURCE_LOCK audio_server)

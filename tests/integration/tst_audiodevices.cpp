@@ -5,6 +5,7 @@
 #include "SdlAudioRecorder.h"
 #include "SdlAudioSession.h"
 
+#include "AudioServerTools.h"
 #include "Console.h"
 
 #include <QtTest>
@@ -14,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -40,53 +40,6 @@ QVariantMap recordingSettings()
             {S::encoderAudioQuality, S::qualityMax}};
 }
 
-// Runs a tool to its end (at most `timeoutMs`); its standard output, or nothing when it failed.
-std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        qWarning() << program << "did not finish";
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
-std::vector<int16_t> samplesOf(const QByteArray& raw)
-{
-    std::vector<int16_t> samples(size_t(raw.size()) / 2);
-    std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
-    return samples;
-}
-
-// First and last index whose magnitude exceeds `threshold`; -1 when none does.
-std::pair<qsizetype, qsizetype> soundSpan(const std::vector<int16_t>& samples, int threshold)
-{
-    qsizetype first = -1, last = -1;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (std::abs(int(samples[i])) > threshold) {
-            if (first < 0)
-                first = qsizetype(i);
-            last = qsizetype(i);
-        }
-    }
-    return {first, last};
-}
-
-int peakOf(const std::vector<int16_t>& samples)
-{
-    int peak = 0;
-    for (int16_t s : samples)
-        peak = std::max(peak, std::abs(int(s)));
-    return peak;
-}
-
 // The left channel of a decoded sound: what the loudspeaker's mono monitor gets for a mono clip.
 std::vector<int16_t> leftChannel(const SdlSound& sound)
 {
@@ -94,154 +47,6 @@ std::vector<int16_t> leftChannel(const SdlSound& sound)
     for (size_t i = 0; i < left.size(); ++i)
         left[i] = sound.samples[2 * i];
     return left;
-}
-
-// Records the loudspeaker (the null sink's monitor) with parecord, ended by its PID.
-class LoudspeakerRecording {
-public:
-    explicit LoudspeakerRecording(const QString& file) : m_file(file) {}
-    ~LoudspeakerRecording() { end(); }
-
-    bool start()
-    {
-        QFile::remove(m_file);
-        m_process.start(QStringLiteral("parecord"),
-                        {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"), QStringLiteral("out.monitor"),
-                         QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                         QStringLiteral("--channels=1"), m_file});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        // Connected once samples arrive (the sink always plays: the app's output is open for the run).
-        QElapsedTimer waited;
-        waited.start();
-        while (QFileInfo(m_file).size() < 4410 && waited.elapsed() < 5000)
-            QTest::qWait(10);
-        return QFileInfo(m_file).size() >= 4410;
-    }
-
-    std::vector<int16_t> stop()
-    {
-        end();
-        QFile file(m_file);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return samplesOf(file.readAll());
-    }
-
-private:
-    void end()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();  // SIGTERM to the PID we started
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-
-    QString m_file;
-    QProcess m_process;
-};
-
-// Speaks into the test microphone: stops the server's silence feeder and writes samples into the FIFO at
-// real-time rate, 10 ms at a time; lets the feeder go on when done.
-class Microphone {
-public:
-    explicit Microphone(const QString& serverDir) : m_fifo(serverDir + QStringLiteral("/mic.fifo"))
-    {
-        QFile pidFile(serverDir + QStringLiteral("/feeder.pid"));
-        if (pidFile.open(QIODevice::ReadOnly))
-            m_feeder = pidFile.readAll().trimmed().toInt();
-    }
-    ~Microphone() { finish(); }
-
-    bool speak(std::vector<int16_t> samples)
-    {
-        if (m_feeder <= 0 || ::kill(m_feeder, SIGSTOP) != 0)
-            return false;
-        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) {
-            ::kill(m_feeder, SIGCONT);
-            return false;
-        }
-        ::fcntl(fd, F_SETFL, 0);
-        m_writer = std::thread([this, fd, samples = std::move(samples)] {
-            constexpr size_t chunk = 441;
-            auto next = std::chrono::steady_clock::now();
-            for (size_t at = 0; at < samples.size() && !m_cancel.load(); at += chunk) {
-                const size_t bytes = std::min(chunk, samples.size() - at) * sizeof(int16_t);
-                if (::write(fd, samples.data() + at, bytes) != ssize_t(bytes))
-                    break;
-                next += std::chrono::milliseconds(10);
-                std::this_thread::sleep_until(next);
-            }
-            ::close(fd);
-            m_done.store(true);
-        });
-        return true;
-    }
-
-    bool isDone() const { return m_done.load(); }
-
-    void finish()
-    {
-        if (m_writer.joinable()) {
-            m_cancel.store(true);
-            m_writer.join();
-        }
-        if (m_feeder > 0)
-            ::kill(m_feeder, SIGCONT);
-        m_feeder = 0;
-    }
-
-private:
-    QString m_fifo;
-    pid_t m_feeder = 0;
-    std::thread m_writer;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_done{false};
-};
-
-struct Probe {
-    QString codec;
-    int sampleRate = 0;
-    int channels = 0;
-    double seconds = 0;
-};
-
-std::optional<Probe> probe(const QString& file)
-{
-    const auto out = runTool(QStringLiteral("ffprobe"),
-                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                              QStringLiteral("a:0"), QStringLiteral("-show_entries"),
-                              QStringLiteral("stream=codec_name,sample_rate,channels,duration"), QStringLiteral("-of"),
-                              QStringLiteral("default=noprint_wrappers=1"), file});
-    if (!out)
-        return std::nullopt;
-    Probe result;
-    for (const QByteArray& line : out->split('\n')) {
-        const auto pair = line.trimmed().split('=');
-        if (pair.size() != 2)
-            continue;
-        if (pair[0] == "codec_name")
-            result.codec = QString::fromUtf8(pair[1]);
-        else if (pair[0] == "sample_rate")
-            result.sampleRate = pair[1].toInt();
-        else if (pair[0] == "channels")
-            result.channels = pair[1].toInt();
-        else if (pair[0] == "duration")
-            result.seconds = pair[1].toDouble();
-    }
-    return result;
-}
-
-std::vector<int16_t> decodeRecording(const QString& file)
-{
-    const auto out = runTool(QStringLiteral("ffmpeg"),
-                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
-                              QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
-    return out ? samplesOf(*out) : std::vector<int16_t>{};
 }
 
 } // namespace
@@ -287,16 +92,8 @@ void AudioDevicesTest::initTestCase()
     QVERIFY(m_console.isEmpty());
 
     // "hello kitty how are you", 44,100 Hz mono, then 0.3 s of silence.
-    const QString wav = m_dir.filePath(QStringLiteral("speech.wav"));
-    QVERIFY(runTool(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, QStringLiteral("hello kitty how are you")}));
-    const auto raw = runTool(QStringLiteral("sox"), {wav, QStringLiteral("-r"), QStringLiteral("44100"),
-                                                     QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                                     QStringLiteral("16"), QStringLiteral("-e"),
-                                                     QStringLiteral("signed-integer"), QStringLiteral("-L"),
-                                                     QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-")});
-    QVERIFY(raw && raw->size() > 44100);
-    m_speech = samplesOf(*raw);
-    m_speech.resize(m_speech.size() + 13230, 0);
+    m_speech = speechSamples(QStringLiteral("hello kitty how are you"), m_dir.path());
+    QVERIFY(m_speech.size() > 44100 + 13230);
 
     // The first capture after the server started gets what the pipe held; take it now.
     SdlAudioRecorderFactory recorders;

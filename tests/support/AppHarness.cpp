@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 
 #include "ArtworkImageProvider.h"
+#include "QuickItems.h"
 #include "XPromoView.h"
 
 #include <QDir>
@@ -11,14 +12,26 @@ Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
 AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted, HttpClient* http)
 {
-    if (!http)
-        http = &fakeHttp;
-    CrossPromoPlatform::setShared({http, &storeSheet, &crossPromoRandom});
-    Device::set(idiom, bounds);
-    Device::setDisplayScale(1.0);
     if (eulaAccepted)
         defaults.set(eulaKey, true);
     engine = fx.makeEngine();
+    open(idiom, bounds, http ? http : &fakeHttp);
+}
+
+AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio)
+{
+    Clock::setCurrent(nullptr);
+    MainQueue::setMain(nullptr);
+    defaults.set(eulaKey, true);
+    engine = std::make_unique<AudioManager>(realAudio);
+    open(idiom, bounds, &fakeHttp);
+}
+
+void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http)
+{
+    CrossPromoPlatform::setShared({http, &storeSheet, &crossPromoRandom});
+    Device::set(idiom, bounds);
+    Device::setDisplayScale(1.0);
     AudioManager::setSharedForTesting(engine.get());
     home = new HomeScreenView(engine.get(), &motion, &m_owner);
     root = new ContentView(home, &m_owner);
@@ -47,23 +60,9 @@ AppHarness::~AppHarness()
     AudioManager::setSharedForTesting(nullptr);
 }
 
-namespace {
-// Delegates of repeaters have no object parent: walk the visual tree.
-QQuickItem* findVisual(QQuickItem* root, const QString& objectName)
-{
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findVisual(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
-
 QQuickItem* AppHarness::item(const QString& objectName) const
 {
-    return m_window ? findVisual(m_window->contentItem(), objectName) : nullptr;
+    return m_window ? findItem(m_window->contentItem(), objectName) : nullptr;
 }
 
 QPoint AppHarness::centre(const QString& objectName) const

@@ -18,6 +18,8 @@ class AppHarness {
 public:
     // `http` serves the cross-promotion panel and its artwork; without one the harness's own fake does.
     AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true, HttpClient* http = nullptr);
+    // The same window on real audio devices, the real main queue and the real clock.
+    AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio);
     ~AppHarness();
 
     QQuickWindow* window() const { return m_window; }
@@ -41,6 +43,8 @@ public:
     QPointingDevice* touchScreen = nullptr;
 
 private:
+    void open(Device::Idiom idiom, QSizeF bounds, HttpClient* http);
+
     QObject m_owner;
     std::unique_ptr<QQmlApplicationEngine> m_qml;
     QQuickWindow* m_window = nullptr;

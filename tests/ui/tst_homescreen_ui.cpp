@@ -134,7 +134,7 @@ private slots:
         QVERIFY(app.home->buttons()->noSpeechDetectedAlert());
         QTRY_VERIFY(app.item(QStringLiteral("noSpeechAlert"))->isVisible());
         QVERIFY(app.saveScreenshot(QStringLiteral("home_phone_no_speech")));
-        QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.centre(QStringLiteral("alertButton0")));
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.centre(QStringLiteral("noSpeechAlertButton0")));
         app.settle();
         QVERIFY(!app.home->buttons()->noSpeechDetectedAlert());
         QVERIFY(!app.item(QStringLiteral("noSpeechAlert"))->isVisible());

@@ -2,6 +2,7 @@
 #include "Device.h"
 #include "FakeAudio.h"
 #include "Fakes.h"
+#include "QuickItems.h"
 #include "RecordingUrlOpener.h"
 #include "SoundBoardManager.h"
 
@@ -13,18 +14,6 @@
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
-namespace {
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (auto* child : item->childItems()) {
-        if (auto* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
 
 // The soundboard in an offscreen window, driven by real touch and mouse events. The selection model
 // posts to virtual time, which each test runs by hand.

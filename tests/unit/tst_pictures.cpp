@@ -70,8 +70,8 @@ private slots:
         // Full-screen pictures are fitted to the screen's height (932 points at 3x, 1366 at 2x) and
         // are wide enough to cover a 1024x1366 tablet edge to edge.
         const Need fullScreen{QSize(2048, 2796), 0.74, 0.8};
-        row(QStringLiteral("Assets/home_screen_blank.png"), fullScreen);
-        row(QStringLiteral("Assets/easter_egg.png"), fullScreen);
+        row(QStringLiteral("Assets/home_screen_blank.jpg"), fullScreen);
+        row(QStringLiteral("Assets/easter_egg.jpg"), fullScreen);
         // The notice card keeps its aspect: the phone frame 270x405, and 2:3 fitted into 768x1024.
         row(QStringLiteral("Assets/notice_background.png"), asset(270, 405, 1024 * 2.0 / 3.0, 1024));
         row(QStringLiteral("Assets/notice_symbol.png"), asset(42, 42, 70, 70));
@@ -145,8 +145,8 @@ private slots:
         QTest::newRow("notice card") << QStringLiteral("Assets/notice_background.png") << true;
         QTest::newRow("notice text") << QStringLiteral("notice_text.png") << true;
         QTest::newRow("star") << QStringLiteral("Assets/star0.png") << true;
-        QTest::newRow("backdrop") << QStringLiteral("Assets/home_screen_blank.png") << false;
-        QTest::newRow("shake") << QStringLiteral("Assets/easter_egg.png") << false;
+        QTest::newRow("backdrop") << QStringLiteral("Assets/home_screen_blank.jpg") << false;
+        QTest::newRow("shake") << QStringLiteral("Assets/easter_egg.jpg") << false;
     }
 
     void transparency()
