@@ -18,6 +18,8 @@ packages=(
   fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   # test services and measuring tools
   pulseaudio pulseaudio-utils sox espeak-ng ffmpeg openssl xvfb
+  # the local HTTPS server of the cross-promotion tests
+  python3
 )
 
 missing=()

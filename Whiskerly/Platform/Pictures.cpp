@@ -3,6 +3,10 @@
 #include "Bundle.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QSet>
 
@@ -35,4 +39,31 @@ QUrl Pictures::asset(const QString& name) const
 QUrl Pictures::file(const QString& fileName) const
 {
     return Bundle::main().url(fileName, QString()).value_or(QUrl());
+}
+
+QUrl Pictures::symbol(const QString& name) const
+{
+    return QUrl::fromLocalFile(Bundle::main().resourcePath() + QStringLiteral("/Symbols/") + name
+                               + QStringLiteral(".png"));
+}
+
+QColor Pictures::color(const QString& name) const
+{
+    return colorAsset(name);
+}
+
+QColor Pictures::colorAsset(const QString& name)
+{
+    // Read once: the bundle does not change while the app runs.
+    static const QHash<QString, QColor> colours = [] {
+        QHash<QString, QColor> table;
+        QFile file(Bundle::main().resourcePath() + QStringLiteral("/Assets/colors.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return table;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            table.insert(it.key(), QColor::fromString(it.value().toString()));
+        return table;
+    }();
+    return colours.value(name, QColor(Qt::black));
 }

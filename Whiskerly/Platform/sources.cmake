@@ -7,6 +7,7 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/Console.cpp Platform/Console.h
     Platform/Device.cpp Platform/Device.h
     Platform/FfmpegAlacWriter.cpp Platform/FfmpegAlacWriter.h
+    Platform/HttpClient.cpp Platform/HttpClient.h
     Platform/JsonLinesAnalytics.cpp Platform/JsonLinesAnalytics.h
     Platform/MainQueue.cpp Platform/MainQueue.h
     Platform/MotionManager.cpp Platform/MotionManager.h
@@ -17,6 +18,7 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/SdlAudioPlayer.cpp Platform/SdlAudioPlayer.h
     Platform/SdlAudioRecorder.cpp Platform/SdlAudioRecorder.h
     Platform/SdlAudioSession.cpp Platform/SdlAudioSession.h
+    Platform/StoreProductSheet.cpp Platform/StoreProductSheet.h
     Platform/UrlOpener.cpp Platform/UrlOpener.h
     Platform/UserDefaults.cpp Platform/UserDefaults.h
 )

@@ -20,6 +20,7 @@ HomeScreenView::HomeScreenView(AudioManager* engine, MotionManager* motion, QObj
     m_buttons = new ButtonsView(engine, index, this);
     m_catVoices = new CatVoicesView(engine, index, this);
     m_catCalls = new CatCallsView(this);
+    m_topRow = new TopRowView({[this] { return m_noticeIsShowing; }, [this](bool v) { setNoticeIsShowing(v); }}, this);
     connect(this, &HomeScreenView::currentCatVoicesIndexChanged, m_catVoices,
             &CatVoicesView::currentCatVoicesIndexChanged);
 }

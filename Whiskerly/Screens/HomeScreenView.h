@@ -5,6 +5,7 @@
 #include "CatVoicesView.h"
 #include "NoticeView.h"
 #include "ScenePhase.h"
+#include "TopRowView.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +30,7 @@ class HomeScreenView : public QObject {
     Q_PROPERTY(ButtonsView* buttons READ buttons CONSTANT)
     Q_PROPERTY(CatVoicesView* catVoices READ catVoices CONSTANT)
     Q_PROPERTY(CatCallsView* catCalls READ catCalls CONSTANT)
+    Q_PROPERTY(TopRowView* topRow READ topRow CONSTANT)
 
 public:
     static constexpr double shakeThreshold = 2.0;
@@ -51,6 +53,7 @@ public:
     ButtonsView* buttons() const { return m_buttons; }
     CatVoicesView* catVoices() const { return m_catVoices; }
     CatCallsView* catCalls() const { return m_catCalls; }
+    TopRowView* topRow() const { return m_topRow; }
 
     Q_INVOKABLE void appear();
     void scenePhaseChanged(ScenePhase phase);
@@ -80,4 +83,5 @@ private:
     ButtonsView* m_buttons = nullptr;
     CatVoicesView* m_catVoices = nullptr;
     CatCallsView* m_catCalls = nullptr;
+    TopRowView* m_topRow = nullptr;
 };

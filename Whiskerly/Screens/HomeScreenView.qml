@@ -18,6 +18,7 @@ Item {
     }
 
     CatVoicesView { anchors.fill: parent; model: root.model.catVoices }
+    TopRowView { anchors.fill: parent; model: root.model.topRow }
     ButtonsView { anchors.fill: parent; model: root.model.buttons }
     CatCallsView { anchors.fill: parent; model: root.model.catCalls }
 

@@ -5,6 +5,7 @@ set(WHISKERLY_SCREENS_SOURCES
     Screens/HomeScreenView.cpp Screens/HomeScreenView.h
     Screens/NoticeView.cpp Screens/NoticeView.h
     Screens/ReviewAlertView.cpp Screens/ReviewAlertView.h
+    Screens/TopRowView.cpp Screens/TopRowView.h
 )
 list(APPEND WHISKERLY_QML_FILES
     Screens/AlertPanel.qml
@@ -15,5 +16,6 @@ list(APPEND WHISKERLY_QML_FILES
     Screens/HomeScreenView.qml
     Screens/NoticeView.qml
     Screens/ReviewAlertView.qml
+    Screens/TopRowView.qml
     Screens/TouchControl.qml
 )

@@ -11,6 +11,7 @@ ContentView::ContentView(HomeScreenView* homeScreen, QObject* parent)
 {
     connect(this, &ContentView::scenePhaseChanged, m_homeScreen, &HomeScreenView::scenePhaseChanged);
     connect(this, &ContentView::scenePhaseChanged, m_homeScreen->catCalls(), &CatCallsView::setScenePhase);
+    connect(this, &ContentView::scenePhaseChanged, m_homeScreen->topRow(), &TopRowView::scenePhaseChanged);
 }
 
 ContentView* ContentView::instance()

@@ -4,9 +4,12 @@
 #include <QTranslator>
 
 #include <memory>
+#include <vector>
 
 namespace {
-QTranslator* g_translator = nullptr;
+// One translator per string-table file: the default table's and the cross-promotion panel's.
+std::vector<QTranslator*> g_translators;
+const char* const tableFiles[] = {"whiskerly", "xpromolocalizable"};
 
 // The keys of the default table, marked for lupdate.
 const char* const appKeyTexts[] = {
@@ -22,34 +25,47 @@ const char* const appKeyTexts[] = {
     QT_TRANSLATE_NOOP("Localizable", "🐾 "),
     QT_TRANSLATE_NOOP("Localizable", "Review on App Store"),
     QT_TRANSLATE_NOOP("Localizable", " 🐾"),
+    // the cross-promotion panel's header bar
+    QT_TRANSLATE_NOOP("Localizable", "Paid"),
+    QT_TRANSLATE_NOOP("Localizable", "Free"),
 };
 } // namespace
 
 bool Localization::load(const QLocale& locale)
 {
-    auto translator = std::make_unique<QTranslator>();
+    std::vector<QTranslator*> loaded;
     const QString dir = QStringLiteral(":/i18n");
-    const bool found = translator->load(locale, QStringLiteral("whiskerly"), QStringLiteral("_"), dir)
-                       || translator->load(QStringLiteral("whiskerly_en"), dir);
-    if (!found)
+    for (const char* file : tableFiles) {
+        auto translator = std::make_unique<QTranslator>();
+        const QString name = QString::fromLatin1(file);
+        if (translator->load(locale, name, QStringLiteral("_"), dir)
+            || translator->load(name + QStringLiteral("_en"), dir))
+            loaded.push_back(translator.release());
+    }
+    if (loaded.empty())
         return false;
-    if (g_translator && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(g_translator);
-    delete g_translator;
-    g_translator = translator.release();
-    if (QCoreApplication::instance())
-        QCoreApplication::installTranslator(g_translator);
+    for (QTranslator* old : g_translators) {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    g_translators = loaded;
+    if (QCoreApplication::instance()) {
+        for (QTranslator* translator : g_translators)
+            QCoreApplication::installTranslator(translator);
+    }
     return true;
 }
 
 std::optional<QString> Localization::entry(const QString& key, const char* table)
 {
-    if (!g_translator)
-        return std::nullopt;
-    const QString text = g_translator->translate(table, key.toUtf8().constData());
-    if (text.isNull())
-        return std::nullopt;
-    return text;
+    const QByteArray source = key.toUtf8();
+    for (const QTranslator* translator : g_translators) {
+        const QString text = translator->translate(table, source.constData());
+        if (!text.isNull())
+            return text;
+    }
+    return std::nullopt;
 }
 
 QStringList Localization::appKeys()

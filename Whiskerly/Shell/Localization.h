@@ -9,7 +9,8 @@
 // The app's string tables (Qt Linguist files compiled into the app). A text the app shows is a
 // key; a table gives its translation, and a key without an entry shows as written.
 //
-// Whiskerly/i18n/whiskerly_<language>.ts are compiled by qt_add_translations into :/i18n/*.qm;
+// Whiskerly/i18n/whiskerly_<language>.ts (the default table) and xpromolocalizable_<language>.ts
+// (the cross-promotion panel's "XPromoLocalizable") are compiled by qt_add_translations into :/i18n/*.qm;
 // a table is a Linguist context ("Localizable" is the default one). main() calls load() once,
 // then screens call localized(key). Adding a language: add its .ts file to qt_add_translations.
 // New keys go in appKeys' list too, so that lupdate keeps them.

@@ -2,12 +2,14 @@
 
 #include "AnalyticsClient.h"
 #include "AppVersion.h"
+#include "ArtworkImageProvider.h"
 #include "AudioManager.h"
 #include "BuildInfo.h"
 #include "Bundle.h"
 #include "ContentView.h"
 #include "Device.h"
 #include "HomeScreenView.h"
+#include "HttpClient.h"
 #include "JsonLinesAnalytics.h"
 #include "Localization.h"
 #include "MotionManager.h"
@@ -18,6 +20,8 @@
 #include "SdlAudioRecorder.h"
 #include "SdlAudioSession.h"
 #include "SoundBoardManager.h"
+#include "StoreProductSheet.h"
+#include "XPromoView.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -61,6 +65,7 @@ struct WhiskerlyRun::Parts {
     }
     ~Parts()
     {
+        CrossPromoPlatform::setShared({});
         AnalyticsClient::setShared(nullptr);
         UserDefaults::setStandard(nullptr);
     }
@@ -72,6 +77,7 @@ struct WhiskerlyRun::Parts {
     SdlAudioPlayerFactory players;
     SdlAudioRecorderFactory recorders;
     SensorMotionManager motion;
+    QtHttpClient http;  // outlives the engine, whose artwork provider uses it
     QObject owner;
     QQmlApplicationEngine engine;
 };
@@ -90,7 +96,15 @@ WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_uniq
     audio.documentsDirectory = &AudioManager::documentsDirectoryOfApp;
     AudioManager::setSharedPlatform(audio);
 
+    // The network of the cross-promotion panel, its artwork included; the store page opens in the browser.
+    CrossPromoPlatform crossPromo;
+    crossPromo.http = &m_parts->http;
+    crossPromo.storeSheet = &StoreProductSheet::shared();
+    crossPromo.random = &RandomSource::system();
+    CrossPromoPlatform::setShared(crossPromo);
+
     ContentView::setInstance(app.rootView(&m_parts->motion, &m_parts->owner));
+    ArtworkImageProvider::install(m_parts->engine, &m_parts->http);
     m_parts->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
 }
 

@@ -43,5 +43,13 @@
         <source> 🐾</source>
         <translation> 🐾</translation>
     </message>
+    <message>
+        <source>Paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Free</translation>
+    </message>
 </context>
 </TS>

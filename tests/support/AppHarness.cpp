@@ -1,6 +1,8 @@
 #include "AppHarness.h"
 
+#include "ArtworkImageProvider.h"
 #include "QuickItems.h"
+#include "XPromoView.h"
 
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -8,12 +10,12 @@
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
-AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted)
+AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted, HttpClient* http)
 {
     if (eulaAccepted)
         defaults.set(eulaKey, true);
     engine = fx.makeEngine();
-    open(idiom, bounds);
+    open(idiom, bounds, http ? http : &fakeHttp);
 }
 
 AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio)
@@ -22,11 +24,12 @@ AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::P
     MainQueue::setMain(nullptr);
     defaults.set(eulaKey, true);
     engine = std::make_unique<AudioManager>(realAudio);
-    open(idiom, bounds);
+    open(idiom, bounds, &fakeHttp);
 }
 
-void AppHarness::open(Device::Idiom idiom, QSizeF bounds)
+void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http)
 {
+    CrossPromoPlatform::setShared({http, &storeSheet, &crossPromoRandom});
     Device::set(idiom, bounds);
     Device::setDisplayScale(1.0);
     AudioManager::setSharedForTesting(engine.get());
@@ -37,6 +40,7 @@ void AppHarness::open(Device::Idiom idiom, QSizeF bounds)
     touchScreen = device;
 
     m_qml = std::make_unique<QQmlApplicationEngine>();
+    ArtworkImageProvider::install(*m_qml, http);
     m_qml->load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
     if (!m_qml->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow*>(m_qml->rootObjects().first());
@@ -52,9 +56,9 @@ AppHarness::~AppHarness()
 {
     m_qml.reset();
     ContentView::setInstance(nullptr);
+    CrossPromoPlatform::setShared({});
     AudioManager::setSharedForTesting(nullptr);
 }
-
 
 QQuickItem* AppHarness::item(const QString& objectName) const
 {

@@ -5,6 +5,7 @@
 #include "FakeAudio.h"
 #include "FakeMotionManager.h"
 #include "Fakes.h"
+#include "FakeNetwork.h"
 
 #include <QPointingDevice>
 #include <QQmlApplicationEngine>
@@ -15,7 +16,8 @@
 // audio engine platform and fake device motion.
 class AppHarness {
 public:
-    AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true);
+    // `http` serves the cross-promotion panel and its artwork; without one the harness's own fake does.
+    AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true, HttpClient* http = nullptr);
     // The same window on real audio devices, the real main queue and the real clock.
     AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio);
     ~AppHarness();
@@ -32,13 +34,16 @@ public:
     MemoryUserDefaults defaults;
     RecordingAnalytics analytics;
     FakeMotionManager motion;
+    FakeHttpClient fakeHttp;
+    RecordingStoreSheet storeSheet;
+    ScriptedRandom crossPromoRandom;
     std::unique_ptr<AudioManager> engine;
     HomeScreenView* home = nullptr;
     ContentView* root = nullptr;
     QPointingDevice* touchScreen = nullptr;
 
 private:
-    void open(Device::Idiom idiom, QSizeF bounds);
+    void open(Device::Idiom idiom, QSizeF bounds, HttpClient* http);
 
     QObject m_owner;
     std::unique_ptr<QQmlApplicationEngine> m_qml;

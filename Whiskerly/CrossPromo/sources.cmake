@@ -1,0 +1,11 @@
+set(WHISKERLY_CROSSPROMO_SOURCES
+    CrossPromo/AppDetail.cpp CrossPromo/AppDetail.h
+    CrossPromo/ArtworkImageProvider.cpp CrossPromo/ArtworkImageProvider.h
+    CrossPromo/BannerInfo.cpp CrossPromo/BannerInfo.h
+    CrossPromo/XPromoView.cpp CrossPromo/XPromoView.h
+)
+list(APPEND WHISKERLY_QML_FILES
+    CrossPromo/XPromoAppList.qml
+    CrossPromo/XPromoBanner.qml
+    CrossPromo/XPromoView.qml
+)

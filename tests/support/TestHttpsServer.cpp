@@ -1,0 +1,50 @@
+#include "TestHttpsServer.h"
+
+#include "BuildInfo.h"
+
+#include <QFile>
+#include <QSslCertificate>
+
+TestHttpsServer::TestHttpsServer() : m_dir(qEnvironmentVariable("WHISKERLY_HTTPS_SERVER_DIR"))
+{
+    if (m_dir.isEmpty()) {
+        m_error = QStringLiteral("WHISKERLY_HTTPS_SERVER_DIR is not set: run the test through CTest");
+        return;
+    }
+    QFile port(m_dir + QStringLiteral("/port"));
+    if (!port.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("no server port in ") + m_dir;
+        return;
+    }
+    m_port = port.readAll().trimmed().toInt();
+    mark();
+}
+
+QUrl TestHttpsServer::base(const QString& pathPrefix) const
+{
+    return QUrl(QStringLiteral("https://127.0.0.1:%1/%2").arg(m_port).arg(pathPrefix));
+}
+
+std::unique_ptr<QtHttpClient> TestHttpsServer::client(bool trusted, const QString& storePrefix) const
+{
+    QtHttpClient::TestRouting routing;
+    routing.hostBases.insert(QString::fromLatin1(BuildInfo::storeWebHost), base(storePrefix));
+    routing.hostBases.insert(QString::fromLatin1(BuildInfo::publisherWebHost), base(QStringLiteral("publisher")));
+    routing.hostBases.insert(QStringLiteral("artwork.whiskerly.test"), base(QStringLiteral("artwork")));
+    if (trusted)
+        routing.extraCaCertificates = QSslCertificate::fromPath(m_dir + QStringLiteral("/cert.pem"));
+    return std::make_unique<QtHttpClient>(std::move(routing));
+}
+
+void TestHttpsServer::mark()
+{
+    m_mark = QFile(m_dir + QStringLiteral("/requests.log")).size();
+}
+
+QStringList TestHttpsServer::requestsSinceMark() const
+{
+    QFile log(m_dir + QStringLiteral("/requests.log"));
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(m_mark))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
