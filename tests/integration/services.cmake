@@ -13,4 +13,5 @@ set_tests_properties(services.audio_server_stop PROPERTIES FIXTURES_CLEANUP audi
 set(WHISKERLY_integration_TEST_ENV
     XDG_RUNTIME_DIR=${WHISKERLY_AUDIO_SERVER_DIR}
     PULSE_SERVER=unix:${WHISKERLY_AUDIO_SERVER_DIR}/pulse/native)
-set(WHISKERLY_integration_TEST_PROPERTIES FIXTURES_REQUIRED audio_server RESOURCE_LOCK audio_server)
+# They measure sound against the clock: nothing else runs beside them.
+set(WHISKERLY_integration_TEST_PROPERTIES FIXTURES_REQUIRED audio_server RESOURCE_LOCK audio_server RUN_SERIAL TRUE)
