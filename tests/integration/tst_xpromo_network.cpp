@@ -11,14 +11,6 @@ namespace {
 const QString searchLine = QStringLiteral("GET /store/search?term=brindlewick&entity=software&country=US 200");
 const QString publisher = QStringLiteral("https://") + QString::fromLatin1(BuildInfo::publisherWebHost);
 
-QList<qint64> ids(const QList<AppDetail>& apps)
-{
-    QList<qint64> out;
-    for (const AppDetail& a : apps)
-        out.append(a.itunesId);
-    return out;
-}
-
 // A panel on the real network stack against the local server; the main queue is the real one.
 struct Panel {
     explicit Panel(HttpClient* http) : view(Binding<bool>::constant(showing), CrossPromoPlatform{http, &sheet, &random}) {}

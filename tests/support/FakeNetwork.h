@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppDetail.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
 #include "StoreProductSheet.h"
@@ -79,3 +80,12 @@ public:
     QList<qint64> shown;
     QList<std::function<void()>> finishers;
 };
+
+// The store identifiers of a list of apps, in order.
+inline QList<qint64> ids(const QList<AppDetail>& apps)
+{
+    QList<qint64> out;
+    for (const AppDetail& a : apps)
+        out.append(a.itunesId);
+    return out;
+}

@@ -36,14 +36,6 @@ QByteArray search(const QList<QPair<qint64, double>>& apps)
     return out + "]}";
 }
 
-QList<qint64> ids(const QList<AppDetail>& apps)
-{
-    QList<qint64> out;
-    for (const AppDetail& a : apps)
-        out.append(a.itunesId);
-    return out;
-}
-
 struct Panel {
     VirtualTime time;
     FakeHttpClient http;
