@@ -1,4 +1,5 @@
-// Start-up and idle cost of the real app: from process start to the home screen's first frame, and the
+// Start-up and idle cost of the real app, as installed afresh (the first-run notice shows): from process
+// start to the home screen's first frame, and the
 // CPU time per second of the idle home screen with its pulsing record button (software renderer, the
 // open audio device included).
 #include "Device.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -42,6 +44,10 @@ double cpuSeconds()
 
 int main(int argc, char* argv[])
 {
+    // A fresh install each run: settings and data in a directory of its own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("WhiskerlyBench"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brindlewick"));

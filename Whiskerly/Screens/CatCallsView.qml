@@ -14,22 +14,15 @@ Item {
     Repeater {
         model: 16
 
-        Image {
+        FramedImage {
             id: cell
             required property int index
             readonly property int row: Math.floor(index / 4)
             readonly property int column: index % 4
-            readonly property rect frame: soundboard.cellFrame(row, column)
+            frame: soundboard.cellFrame(row, column)
             objectName: "cell_" + row + "_" + column
 
-            x: frame.x
-            y: frame.y
-            width: frame.width
-            height: frame.height
             source: Pictures.asset(soundboard.imageNames[index])
-            fillMode: Image.Stretch
-            smooth: true
-            mipmap: true
 
             // One touch per cell: it keeps the cell from its press until it is lifted, wherever
             // that is. Every change is a press; the soundboard plays on the first one only.

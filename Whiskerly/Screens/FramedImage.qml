@@ -8,6 +8,8 @@ Image {
     width: frame.width
     height: frame.height
     fillMode: Image.Stretch
+    // Decoded once at the size it is drawn: a smaller texture, and JPEGs decode scaled down.
+    sourceSize.width: width
+    sourceSize.height: height
     smooth: true
-    mipmap: true
 }
