@@ -168,3 +168,10 @@ bool FfmpegAlacWriter::finish()
     avio_closep(&m_format->pb);
     return !m_failed;
 }
+
+extern "C" __attribute__((visibility("default"))) AlacWriter* whiskerly_create_alac_writer(const QString* path,
+                                                                                         int sampleRate,
+                                                                                         QString* error)
+{
+    return FfmpegAlacWriter::create(*path, sampleRate, error).release();
+}

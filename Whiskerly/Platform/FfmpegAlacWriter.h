@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlacWriter.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,17 +15,16 @@ struct AVPacket;
 struct AVStream;
 
 // Writes mono 16-bit samples as Apple Lossless into an MPEG-4 file (".m4a": the "ipod" muxer), through FFmpeg.
-// The encoder takes frames of 4,096 samples, and a shorter last one.
-class FfmpegAlacWriter {
+// The encoder takes frames of 4,096 samples, and a shorter last one. Built into the writer module.
+class FfmpegAlacWriter final : public AlacWriter {
 public:
     // Creates (or empties) the file at `path`; none, with a readable `error`, when it cannot be written.
     static std::unique_ptr<FfmpegAlacWriter> create(const QString& path, int sampleRate, QString* error);
-    ~FfmpegAlacWriter();
+    ~FfmpegAlacWriter() override;
 
-    bool write(const int16_t* samples, size_t count);
-    // Encodes what is left, writes the trailer and closes the file; the file is complete afterwards.
-    bool finish();
-    int64_t samplesWritten() const { return m_samplesSent; }
+    bool write(const int16_t* samples, size_t count) override;
+    bool finish() override;
+    int64_t samplesWritten() const override { return m_samplesSent; }
 
     FfmpegAlacWriter(const FfmpegAlacWriter&) = delete;
     FfmpegAlacWriter& operator=(const FfmpegAlacWriter&) = delete;

@@ -1,6 +1,6 @@
 #include "SdlAudioRecorder.h"
 
-#include "FfmpegAlacWriter.h"
+#include "AlacWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +142,7 @@ bool checkWritable(const QString& path, QString* error)
 // One recording into the file: the queue from the capture thread and the encoder thread.
 class SdlAudioRecorder::Recording {
 public:
-    explicit Recording(std::unique_ptr<FfmpegAlacWriter> writer)
+    explicit Recording(std::unique_ptr<AlacWriter> writer)
         : m_ring(size_t(1) << 19), m_writer(std::move(writer)), m_thread([this] { run(); })
     {
     }
@@ -193,7 +193,7 @@ private:
     }
 
     SampleRing m_ring;
-    std::unique_ptr<FfmpegAlacWriter> m_writer;
+    std::unique_ptr<AlacWriter> m_writer;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
@@ -225,7 +225,7 @@ bool SdlAudioRecorder::record()
         qCInfo(lcAudioRecorder) << error;
         return false;
     }
-    auto writer = FfmpegAlacWriter::create(m_path, SdlAudioDevice::sampleRate, &error);
+    auto writer = AlacWriter::create(m_path, SdlAudioDevice::sampleRate, &error);
     if (!writer) {
         device.stopCapture(this);
         qCWarning(lcAudioRecorder) << error;

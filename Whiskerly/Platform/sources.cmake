@@ -1,4 +1,5 @@
 set(WHISKERLY_PLATFORM_SOURCES
+    Platform/AlacWriter.cpp Platform/AlacWriter.h
     Platform/AnalyticsClient.cpp Platform/AnalyticsClient.h
     Platform/AudioPlayer.h
     Platform/AudioRecorder.h
@@ -6,7 +7,6 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/Bundle.cpp Platform/Bundle.h
     Platform/Console.cpp Platform/Console.h
     Platform/Device.cpp Platform/Device.h
-    Platform/FfmpegAlacWriter.cpp Platform/FfmpegAlacWriter.h
     Platform/HttpClient.cpp Platform/HttpClient.h
     Platform/JsonLinesAnalytics.cpp Platform/JsonLinesAnalytics.h
     Platform/MainQueue.cpp Platform/MainQueue.h

@@ -1,5 +1,6 @@
 #include "WhiskerlyApp.h"
 
+#include "AlacWriter.h"
 #include "AnalyticsClient.h"
 #include "AppVersion.h"
 #include "ArtworkImageProvider.h"
@@ -106,6 +107,7 @@ WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_uniq
     ContentView::setInstance(app.rootView(&m_parts->motion, &m_parts->owner));
     ArtworkImageProvider::install(m_parts->engine, &m_parts->http);
     m_parts->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
+    AlacWriter::preload();
 }
 
 WhiskerlyRun::~WhiskerlyRun() = default;
