@@ -17,7 +17,7 @@ packages=(
   # fonts of the bundle's pictures and of the alerts' emoji
   fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   # test services and measuring tools
-  pulseaudio pulseaudio-utils sox espeak-ng ffmpeg openssl xvfb
+  pulseaudio pulseaudio-utils sox espeak-ng ffmpeg openssl
   # the local HTTPS server of the cross-promotion tests
   python3
 )
