@@ -45,7 +45,8 @@ int WhiskerlyApp::main(int argc, char* argv[])
     QString error;
     const auto device = parseDeviceOptions(QCoreApplication::arguments(), &error);
     if (!device) {
-        std::fprintf(stderr, "whiskerly: %s\n", qPrintable(error));
+        std::fprintf(stderr, "whiskerly: %s\nusage: whiskerly [--idiom phone|pad|other] [--size WIDTHxHEIGHT]\n",
+                     qPrintable(error));
         return 2;
     }
     WhiskerlyRun run(*device);
