@@ -64,8 +64,3 @@ std::optional<QUrl> DirectoryBundle::url(const QString& name, const QString& ext
         return std::nullopt;
     return QUrl::fromLocalFile(info.absoluteFilePath());
 }
-
-QString DirectoryBundle::assetPicturePath(const QString& name) const
-{
-    return m_path + QStringLiteral("/Assets/") + name + QStringLiteral(".png");
-}

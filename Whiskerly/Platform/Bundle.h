@@ -36,9 +36,6 @@ public:
     static QVariantMap builtInInfo();  // CFBundleShortVersionString and CFBundleVersion of this build
     static QString resourcePathForExecutableDir(const QString& binDir);
 
-    // Path of an asset picture (no extension in `name`), and of a colour asset's value.
-    QString assetPicturePath(const QString& name) const;
-
 private:
     QString m_path;
     QVariantMap m_info;
