@@ -1,6 +1,6 @@
 // Start-up of the real app, as installed afresh (the first-run notice shows): from process start to the
 // home screen's first frame, over repeated runs, each beside its anchor in the same run: a minimal Qt
-// Quick window showing the same backdrop picture at the same size (startup_anchor). Then the CPU time
+// Quick window showing the same backdrop picture, from the same file, at the same size (startup_anchor). Then the CPU time
 // per second of the idle home screen with its pulsing record button (software renderer, the open audio
 // device included). Both programs run as child processes (startup_probe is the app with a first-frame
 // hook), timed from just before they are spawned.
@@ -119,7 +119,11 @@ int main(int argc, char* argv[])
     const double zoom = screen ? displayScaleToFit(bounds, screen->availableSize()) : 1.0;
     const int width = int(std::lround(bounds.width() * zoom));
     const int height = int(std::lround(bounds.height() * zoom));
-    const std::string backdrop = Pictures::instance()->asset(QStringLiteral("home_screen_blank")).toLocalFile().toStdString();
+    // The file the app decodes for its backdrop, fitted to the window's height.
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const std::string backdrop =
+        Pictures::fileFor(QStringLiteral("Assets/home_screen_blank.jpg"), QSizeF(0, bounds.height() * ratio * zoom))
+            .toStdString();
 
     const int rounds = qEnvironmentVariableIntValue("WHISKERLY_BENCH_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("WHISKERLY_BENCH_ROUNDS")

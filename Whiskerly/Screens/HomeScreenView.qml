@@ -10,7 +10,8 @@ Item {
 
     Image {
         anchors.centerIn: parent
-        height: parent.height
+        // The screen's height, known before the layout runs: the picture is decoded once, at this size.
+        height: DesignCanvas.screenHeight
         fillMode: Image.PreserveAspectFit
         source: Pictures.asset("home_screen_blank")
         sourceSize.height: height
@@ -39,7 +40,7 @@ Item {
         Rectangle { anchors.fill: parent; color: "black" }
         Image {
             anchors.centerIn: parent
-            height: parent.height
+            height: DesignCanvas.screenHeight
             fillMode: Image.PreserveAspectFit
             source: Pictures.asset("easter_egg")
             sourceSize.height: height
