@@ -39,14 +39,20 @@ bool allLoaded(const QList<QQuickItem*>& images)
     return std::all_of(images.begin(), images.end(), [](QQuickItem* i) { return i->property("status").toInt() == 1; });
 }
 
-void addScreens()
+// The screens the pictures are made for, and with `others` two phones of other sizes.
+void addScreens(bool others = false)
 {
     QTest::addColumn<int>("idiom");
     QTest::addColumn<QSizeF>("size");
-    QTest::newRow("phone") << int(Device::Idiom::Phone) << Device::defaultBounds(Device::Idiom::Phone);
-    QTest::newRow("pad 768x1024") << int(Device::Idiom::Pad) << QSizeF(768, 1024);
-    QTest::newRow("pad 834x1194") << int(Device::Idiom::Pad) << QSizeF(834, 1194);
-    QTest::newRow("other 768x1024") << int(Device::Idiom::Other) << QSizeF(768, 1024);
+    QTest::addColumn<bool>("madeFor");
+    QTest::newRow("phone") << int(Device::Idiom::Phone) << Device::defaultBounds(Device::Idiom::Phone) << true;
+    QTest::newRow("pad 768x1024") << int(Device::Idiom::Pad) << QSizeF(768, 1024) << true;
+    QTest::newRow("pad 834x1194") << int(Device::Idiom::Pad) << QSizeF(834, 1194) << true;
+    QTest::newRow("other 768x1024") << int(Device::Idiom::Other) << QSizeF(768, 1024) << true;
+    if (others) {
+        QTest::newRow("phone 320x568") << int(Device::Idiom::Phone) << QSizeF(320, 568) << false;
+        QTest::newRow("phone 430x932") << int(Device::Idiom::Phone) << QSizeF(430, 932) << false;
+    }
 }
 
 QString tag(qreal ratio)
@@ -70,11 +76,12 @@ private slots:
     }
 
     // Fresh install: the notice is up over the home screen, and every picture of both is loaded.
-    void decodedAtTheSizeDrawn_data() { addScreens(); }
+    void decodedAtTheSizeDrawn_data() { addScreens(true); }
     void decodedAtTheSizeDrawn()
     {
         QFETCH(int, idiom);
         QFETCH(QSizeF, size);
+        QFETCH(bool, madeFor);
         AppHarness app(Device::Idiom(idiom), size, false);
         QVERIFY(app.window());
         QTRY_VERIFY(app.item(QStringLiteral("noticePanel")));
@@ -99,10 +106,11 @@ private slots:
                                      .arg(drawn.width()).arg(drawn.height());
             QVERIFY2(decoded.width() >= drawn.width() - 1e-6 && decoded.height() >= drawn.height() - 1e-6,
                      qPrintable(what));
-            // These are the screens the pictures are made for: each is decoded at the size asked for, its
-            // drawn size in whole points rounded up, times the ratio (and a pixel for rounding).
+            // On the screens the pictures are made for, each is decoded at the size asked for: its drawn
+            // size in whole points rounded up, times the ratio (and a pixel for rounding). Other screens
+            // get the next larger size the bundle has.
             auto asked = [ratio](qreal points) { return std::ceil(points - 1e-6) * ratio + 1; };
-            QVERIFY2(decoded.width() <= asked(painted.width()) && decoded.height() <= asked(painted.height()),
+            QVERIFY2(!madeFor || (decoded.width() <= asked(painted.width()) && decoded.height() <= asked(painted.height())),
                      qPrintable(what));
         }
     }
