@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "QuickItems.h"
 #include "RecordingUrlOpener.h"
+#include "TestOutput.h"
 #include "SoundBoardManager.h"
 
 #include <QPointingDevice>
@@ -71,8 +72,7 @@ class SoundboardUiTest : public QObject {
     {
         const QImage shot = view->grabWindow();
         QVERIFY(!shot.isNull());
-        QDir().mkpath(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR));
-        QVERIFY(shot.save(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png")));
+        QVERIFY(saveTestImage(shot, name));
     }
 
 private slots:
