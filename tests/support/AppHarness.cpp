@@ -146,6 +146,14 @@ void AppHarness::sendTouch(int id, QEventPoint::State state, QPoint at)
     points.append(QEventPoint(id, state, at, m_window->mapToGlobal(QPointF(at))));
     qt_handleTouchEventv2(m_window, touchScreen, points);
     settle();
+    // The window holds a move back until its next frame, as it does on a real screen: draw one.
+    if (state == QEventPoint::State::Updated) {
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        if (!frame.wait(2000))
+            qWarning("no frame after a move");
+        settle();
+    }
 }
 
 void AppHarness::fingerDown(int id, QPoint at)

@@ -76,7 +76,7 @@ QString observe(AppHarness& app, const QString& key)
 
 // Runs one step of a touch case:
 //   down N TARGET, move N TARGET, nudge N (a few points from where it is), up N, tap N TARGET,
-//   click TARGET (the mouse), cancel (the system cancels every touch), shake,
+//   click TARGET, press TARGET, release TARGET (the mouse), cancel (the system cancels every touch), shake,
 //   wait S (virtual seconds), hold S (S seconds of virtual and of real time: Qt's own gestures
 //   read the real time stamps of the events), expect KEY=VALUE...
 bool runStep(AppHarness& app, const QString& step, QString* failure)
@@ -98,6 +98,12 @@ bool runStep(AppHarness& app, const QString& step, QString* failure)
         tap(app, finger, pointOf(app, words.mid(2), used));
     } else if (verb == QLatin1String("click")) {
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, pointOf(app, words.mid(1), used));
+        app.settle();
+    } else if (verb == QLatin1String("press")) {
+        QTest::mousePress(app.window(), Qt::LeftButton, {}, pointOf(app, words.mid(1), used));
+        app.settle();
+    } else if (verb == QLatin1String("release")) {
+        QTest::mouseRelease(app.window(), Qt::LeftButton, {}, pointOf(app, words.mid(1), used));
         app.settle();
     } else if (verb == QLatin1String("cancel")) {
         app.cancelTouches();
@@ -259,6 +265,8 @@ private slots:
             << false << QStringList{"down 0 noticeButton", "hold 1.5", "up 0", "expect notice=1"};
         QTest::newRow("a 1.5 s press on the cross-promotion button")
             << false << QStringList{"down 0 xPromoButton", "hold 1.5", "up 0", "expect xpromo=1"};
+        QTest::newRow("a 1.5 s mouse press on the cross-promotion button")
+            << false << QStringList{"press xPromoButton", "hold 1.5", "release xPromoButton", "expect xpromo=1"};
         QTest::newRow("a cell held 3.5 s, then moved")
             << false
             << QStringList{"down 0 cell 1 2", "wait 3.5", "expect selected=0 plays=1", "nudge 0", "wait 0.5", "nudge 0",
@@ -353,7 +361,8 @@ private slots:
         QVERIFY(!app.home->noticeIsShowing());
         QCOMPARE(app.defaults.values.value(eulaKey), QVariant(true));
         // Still on screen while it fades out, and it keeps every finger meanwhile.
-        QVERIFY(notice() && notice()->isVisible() && std::abs(notice()->opacity() - 1.0) < 0.03);
+        QVERIFY(panel());
+        QVERIFY(notice()->isVisible() && std::abs(notice()->opacity() - 1.0) < 0.03);
         app.advance(0.02);
         QVERIFY2(std::abs(notice()->opacity() - 0.6) < 0.03, qPrintable(QString::number(notice()->opacity())));
         QVERIFY(isWithin(app.topmost(app.cellCentre(3, 0)), notice()));
