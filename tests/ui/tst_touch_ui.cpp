@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 #include "QuickItems.h"
 
+#include <QPointer>
 #include <QtTest>
 
 #include <cmath>
@@ -212,14 +213,24 @@ private slots:
                                     .arg(QLatin1String(where), overlay, describeItem(top))));
         }
 
-        // Fingers and the mouse on a cell beneath the overlay: nothing plays, nothing counts.
+        // Fingers and the mouse on a cell beneath the overlay, and on the voice panel beneath it:
+        // nothing plays, nothing counts. Three fingers at one spot get past any control that takes
+        // only one or two of them.
+        const QPoint voice = app.centre(QStringLiteral("voicePicture"));
         const int plays = app.fx.players.totalPlays();
         const qint64 count = app.home->catCalls()->zindleCount();
         const int events = soundboardEvents(app);
+        const QPointer<QQuickItem> overlayItem = shown.overlay;
         tap(app, 1, cell);
         app.fingerDown(2, shown.title.toPoint());
         app.fingerDown(3, cell);  // a second finger while another rests on the overlay
         app.fingerMove(3, cell + QPoint(2, 2));
+        for (const QPoint spot : {cell, voice}) {
+            for (int finger = 6; finger < 9; ++finger)
+                app.fingerDown(finger, spot);
+            for (int finger = 6; finger < 9; ++finger)
+                app.fingerUp(finger);
+        }
         app.fingerUp(3);
         app.fingerUp(2);
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, cell);
@@ -227,14 +238,20 @@ private slots:
         QCOMPARE(app.fx.players.totalPlays(), plays);
         QCOMPARE(app.home->catCalls()->zindleCount(), count);
         QCOMPARE(soundboardEvents(app), events);
-        QVERIFY(shown.overlay->isVisible());
+        QVERIFY(overlayItem && overlayItem->isVisible());
 
-        // An alert's button works with any finger, also while another one rests on the alert.
+        // An alert's button works with any finger, also while another one rests on the alert (on
+        // another of its buttons, where there is one).
         if (overlay.endsWith(QLatin1String("Alert"))) {
-            app.fingerDown(4, cell);
+            const bool review = overlay == QLatin1String("reviewAlert");
+            app.fingerDown(4, app.centre(overlay + (review ? QStringLiteral("Button1") : QStringLiteral("Title"))));
             tap(app, 5, app.centre(overlay + QStringLiteral("Button0")));
             app.fingerUp(4);
-            QVERIFY(!shown.overlay->isVisible() || !app.item(overlay));
+            QVERIFY(!overlayItem || !overlayItem->isVisible());
+            if (review) {
+                QCOMPARE(app.defaults.values.value(clearReviewNagKey), QVariant(true));  // "Don't Show Again"
+                QVERIFY(!app.defaults.values.contains(askMeLaterDateKey));
+            }
         }
     }
 
