@@ -146,11 +146,8 @@ void AppHarness::sendTouch(int id, QEventPoint::State state, QPoint at)
     points.append(QEventPoint(id, state, at, m_window->mapToGlobal(QPointF(at))));
     qt_handleTouchEventv2(m_window, touchScreen, points);
     settle();
-    // The window holds a move back until its next frame, as it does on a real screen: draw one.
     if (state == QEventPoint::State::Updated) {
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        if (!frame.wait(2000))
+        if (!drawFrame(m_window))
             qWarning("no frame after a move");
         settle();
     }

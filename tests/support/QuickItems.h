@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <algorithm>
 
@@ -65,4 +66,13 @@ inline QString describeItem(const QQuickItem* item)
             return text + QStringLiteral(" in ") + up->objectName();
     }
     return text;
+}
+
+// Draws one frame of `window`. A window holds touch moves back until its next frame, as on a real
+// screen: a test that moves a finger draws a frame before it looks at what the move did.
+inline bool drawFrame(QQuickWindow* window)
+{
+    QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return frame.wait(2000);
 }

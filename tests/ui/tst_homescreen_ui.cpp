@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "QuickItems.h"
 #include "TestOutput.h"
 
 #include <QtTest>
@@ -12,6 +13,7 @@ void touchPress(AppHarness& app, QPoint at)
 void touchMove(AppHarness& app, QPoint to)
 {
     QTest::touchEvent(app.window(), app.touchScreen).move(0, to, app.window());
+    QVERIFY(drawFrame(app.window()));  // a move reaches the controls at the next frame
     app.settle();
 }
 void touchRelease(AppHarness& app, QPoint at)
