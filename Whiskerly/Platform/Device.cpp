@@ -62,7 +62,9 @@ QSizeF Device::defaultBounds(Idiom idiom)
     case Idiom::Other:
         break;
     }
-    return {1024, 768};
+    // Portrait like the other devices' canvas, so that every control lies on the screen; a
+    // landscape screen needs an explicit --size.
+    return {768, 1024};
 }
 
 std::optional<DeviceOptions> parseDeviceOptions(const QStringList& arguments, QString* error)

@@ -1,4 +1,5 @@
 import QtQuick
+import Whiskerly
 
 // A centred alert over a dimmed screen: a title, a message and buttons in a column. Its parts are
 // named after `objectName`: "…Title", "…Message", "…Button0" and on.
@@ -9,11 +10,11 @@ Item {
     property var buttons: []   // button labels, top to bottom
     signal chosen(int index)
 
-    // Modal: new touches and clicks stop here; touches already down elsewhere keep going.
+    // Modal: every new finger and click stops here; touches already down elsewhere keep going.
     Rectangle {
         anchors.fill: parent
         color: "#66000000"
-        MultiPointTouchArea { anchors.fill: parent }
+        MultiPointTouchArea { anchors.fill: parent; mouseEnabled: true }
     }
 
     Rectangle {
@@ -64,7 +65,7 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         anchors.topMargin: 1
-                        color: tap.pressed ? "#DCDCDC" : "transparent"
+                        color: touch.pressed ? "#DCDCDC" : "transparent"
                         radius: index === alert.buttons.length - 1 ? 14 : 0
                     }
                     Text {
@@ -73,10 +74,11 @@ Item {
                         font.pixelSize: 17
                         color: "#007AFF"
                     }
-                    MouseArea {
-                        id: tap
+                    // Any finger works, also while another one rests elsewhere.
+                    TouchControl {
+                        id: touch
                         anchors.fill: parent
-                        onClicked: alert.chosen(index)
+                        onTapped: alert.chosen(index)
                     }
                 }
             }

@@ -5,6 +5,8 @@ import Whiskerly
 Item {
     id: root
     required property var model
+    // Where the alert is drawn: above every layer of the screen, or over the controls alone.
+    property Item overlay: null
 
     FramedImage {
         objectName: "leftArrow"
@@ -14,6 +16,7 @@ Item {
             anchors.fill: parent
             onTouchChanged: root.model.leftTouchChanged()
             onTouchEnded: root.model.leftTouchEnded()
+            onTouchCanceled: root.model.leftTouchEnded()
         }
     }
 
@@ -59,6 +62,7 @@ Item {
         height: root.model.recordFrame.height
         onTouchChanged: root.model.recordTouchChanged()
         onTouchEnded: root.model.recordTouchEnded()
+        onTouchCanceled: root.model.recordTouchEnded()
     }
 
     FramedImage {
@@ -69,11 +73,13 @@ Item {
             anchors.fill: parent
             onTouchChanged: root.model.rightTouchChanged()
             onTouchEnded: root.model.rightTouchEnded()
+            onTouchCanceled: root.model.rightTouchEnded()
         }
     }
 
     AlertPanel {
         objectName: "noSpeechAlert"
+        parent: root.overlay ? root.overlay : root
         anchors.fill: parent
         visible: root.model.noSpeechDetectedAlert
         title: root.model.noSpeechTitle

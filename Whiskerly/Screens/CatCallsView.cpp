@@ -65,13 +65,7 @@ CatCallsView::CatCallsView(SoundBoardManager& manager, QObject* parent)
         m_rows[size_t(row)] = std::make_unique<RowView>(*this, m_manager, row);
     connect(this, &CatCallsView::reviewAlertIsShowingChanged, m_reviewAlert,
             &ReviewAlertView::isPresentedChanged);
-    connect(&m_manager, &SoundBoardManager::selectedCellsChanged, this, [this] {
-        emit imageNamesChanged();
-        if (m_manager.selectedCells().isEmpty()) {
-            for (auto& row : m_rows)
-                row->forgetTouches();
-        }
-    });
+    connect(&m_manager, &SoundBoardManager::selectedCellsChanged, this, &CatCallsView::imageNamesChanged);
 }
 
 CatCallsView::~CatCallsView() = default;

@@ -30,15 +30,14 @@ public:
     void cellReleased(qint64 column);
     void playCell(qint64 row, qint64 column);
     QString imageName(qint64 row, qint64 column) const;
-    // A lost release must not keep a cell from playing for good: an empty selection ends every touch.
-    void forgetTouches() { m_touching.clear(); }
 
 private:
     CatCallsView& m_owner;
     SoundBoardManager& m_manager;
     qint64 m_row;
-    // Cells of this row with a touch in progress; further changes of such a touch do not play again,
-    // even while the selection does not hold the cell (a seventh cell, or after the idle clear).
+    // Cells of this row with a touch in progress, from its press to its lift or cancel: further
+    // changes of such a touch never play again, also while the selection does not hold the cell (a
+    // seventh cell, after the idle clear, after the review prompt's clear).
     QSet<qint64> m_touching;
 };
 

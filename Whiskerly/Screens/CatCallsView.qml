@@ -10,6 +10,8 @@ Item {
 
     required property var model
     readonly property var soundboard: model
+    // Where the prompt is drawn: above every layer of the screen, or over the grid alone.
+    property Item overlay: null
 
     Repeater {
         model: 16
@@ -24,17 +26,20 @@ Item {
 
             source: Pictures.asset(soundboard.imageNames[index])
 
-            // One touch per cell: it keeps the cell from its press until it is lifted, wherever
-            // that is. Every change is a press; the soundboard plays on the first one only.
+            // One touch per cell: it keeps the cell from its press until it is lifted or
+            // cancelled, wherever that is. Every change is a press; the soundboard plays on the
+            // first one only.
             TouchControl {
                 anchors.fill: parent
                 onTouchChanged: soundboard.cellPressed(cell.row, cell.column)
                 onTouchEnded: soundboard.cellReleased(cell.row, cell.column)
+                onTouchCanceled: soundboard.cellReleased(cell.row, cell.column)
             }
         }
     }
 
     Loader {
+        parent: root.overlay ? root.overlay : root
         anchors.fill: parent
         active: soundboard.reviewAlertIsShowing
         sourceComponent: ReviewAlertView {

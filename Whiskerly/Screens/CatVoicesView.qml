@@ -15,6 +15,7 @@ Item {
             enabled: root.model.isIdle || root.model.isPlaying
             onTouchChanged: root.model.touchChanged()
             onTouchEnded: root.model.touchEnded()
+            onTouchCanceled: root.model.touchEnded()
         }
     }
 }

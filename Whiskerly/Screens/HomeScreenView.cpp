@@ -6,6 +6,7 @@
 #include "CatVoicesView.h"
 #include "MotionManager.h"
 #include "NoticeView.h"
+#include "SoundBoardManager.h"
 #include "UserDefaults.h"
 
 #include <QPointer>
@@ -13,13 +14,19 @@
 #include <cmath>
 
 HomeScreenView::HomeScreenView(AudioManager* engine, MotionManager* motion, QObject* parent)
+    : HomeScreenView(engine, motion, SoundBoardManager::shared(), parent)
+{
+}
+
+HomeScreenView::HomeScreenView(AudioManager* engine, MotionManager* motion, SoundBoardManager& selection,
+                               QObject* parent)
     : QObject(parent), m_engine(engine), m_motionManager(motion)
 {
     const Binding<qint64> index{[this] { return m_currentCatVoicesIndex; },
                                 [this](qint64 v) { setCurrentCatVoicesIndex(v); }};
     m_buttons = new ButtonsView(engine, index, this);
     m_catVoices = new CatVoicesView(engine, index, this);
-    m_catCalls = new CatCallsView(this);
+    m_catCalls = new CatCallsView(selection, this);
     m_topRow = new TopRowView({[this] { return m_noticeIsShowing; }, [this](bool v) { setNoticeIsShowing(v); }}, this);
     connect(this, &HomeScreenView::currentCatVoicesIndexChanged, m_catVoices,
             &CatVoicesView::currentCatVoicesIndexChanged);
@@ -39,12 +46,11 @@ void HomeScreenView::setNoticeIsShowing(bool showing)
         return;
     m_noticeIsShowing = showing;
     if (showing) {
-        // Every showing starts transparent and unpressed.
+        // Every showing starts transparent and unpressed. The last notice stayed for its fade-out.
+        if (m_notice)
+            m_notice->deleteLater();
         m_notice = new NoticeView({[this] { return m_noticeIsShowing; }, [this](bool v) { setNoticeIsShowing(v); }},
                                   this);
-    } else if (m_notice) {
-        m_notice->deleteLater();
-        m_notice = nullptr;
     }
     emit noticeChanged();
 }
@@ -112,6 +118,7 @@ void HomeScreenView::showEasterEgg()
 {
     m_easterEggShowing = true;
     emit easterEggChanged();
+    emit easterEggAppearing();
     const auto& library = m_engine->soundboardLibrary();
     if (library.size() >= 6)
         m_engine->playSound(library[5]);
@@ -122,6 +129,7 @@ void HomeScreenView::growEasterEgg()
     m_easterEggScale = easterEggGrownScale;
     m_easterEggScaleAnimation = easterEggSeconds;
     emit easterEggChanged();
+    emit easterEggGrowing();
 }
 
 void HomeScreenView::hideEasterEgg()

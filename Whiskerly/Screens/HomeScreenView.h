@@ -14,6 +14,7 @@
 
 class AudioManager;
 class MotionManager;
+class SoundBoardManager;
 struct DeviceMotion;
 
 // The app's one screen: it owns the selected voice entry and the notice flag that its elements
@@ -27,6 +28,9 @@ class HomeScreenView : public QObject {
     Q_PROPERTY(double easterEggScaleAnimation READ easterEggScaleAnimation NOTIFY easterEggChanged)
     Q_PROPERTY(bool noticeIsShowing READ noticeIsShowing NOTIFY noticeChanged)
     Q_PROPERTY(NoticeView* notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(NoticeView* noticeOnScreen READ noticeOnScreen NOTIFY noticeChanged)
+    Q_PROPERTY(double noticeAnimationSeconds MEMBER noticeAnimationSeconds CONSTANT)
+    Q_PROPERTY(double defaultAnimationSeconds MEMBER defaultAnimationSeconds CONSTANT)
     Q_PROPERTY(ButtonsView* buttons READ buttons CONSTANT)
     Q_PROPERTY(CatVoicesView* catVoices READ catVoices CONSTANT)
     Q_PROPERTY(CatCallsView* catCalls READ catCalls CONSTANT)
@@ -37,8 +41,14 @@ public:
     static constexpr double motionUpdateInterval = 0.1;
     static constexpr double easterEggSeconds = 1.5;
     static constexpr double easterEggGrownScale = 1.1;
+    // The notice comes and goes with a linear animation of its own.
+    static constexpr double noticeAnimationSeconds = 0.05;
+    // The platform's default animation, easing in and out: the shake picture fades in with it.
+    static constexpr double defaultAnimationSeconds = 0.35;
 
-    HomeScreenView(AudioManager* engine, MotionManager* motion, QObject* parent = nullptr);
+    HomeScreenView(AudioManager* engine, MotionManager* motion, QObject* parent = nullptr);  // the shared selection
+    HomeScreenView(AudioManager* engine, MotionManager* motion, SoundBoardManager& selection,
+                   QObject* parent = nullptr);
     ~HomeScreenView() override;
 
     qint64 currentCatVoicesIndex() const { return m_currentCatVoicesIndex; }
@@ -49,7 +59,10 @@ public:
     double easterEggScaleAnimation() const { return m_easterEggScaleAnimation; }
     bool noticeIsShowing() const { return m_noticeIsShowing; }
     void setNoticeIsShowing(bool showing);
-    NoticeView* notice() const { return m_notice; }
+    // The notice while it is showing, else none.
+    NoticeView* notice() const { return m_noticeIsShowing ? m_notice : nullptr; }
+    // The notice being drawn: the one showing, or the last one while it fades out.
+    NoticeView* noticeOnScreen() const { return m_notice; }
     ButtonsView* buttons() const { return m_buttons; }
     CatVoicesView* catVoices() const { return m_catVoices; }
     CatCallsView* catCalls() const { return m_catCalls; }
@@ -65,6 +78,10 @@ public:
 signals:
     void currentCatVoicesIndexChanged();
     void easterEggChanged();
+    // The two animated steps of a shake, after their values are set: the picture comes on screen
+    // with the default animation, then grows over easterEggScaleAnimation.
+    void easterEggAppearing();
+    void easterEggGrowing();
     void noticeChanged();
 
 private:

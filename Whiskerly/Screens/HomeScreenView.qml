@@ -20,25 +20,35 @@ Item {
 
     CatVoicesView { anchors.fill: parent; model: root.model.catVoices }
     TopRowView { anchors.fill: parent; model: root.model.topRow }
-    ButtonsView { anchors.fill: parent; model: root.model.buttons }
-    CatCallsView { anchors.fill: parent; model: root.model.catCalls }
+    ButtonsView { anchors.fill: parent; model: root.model.buttons; overlay: alerts }
+    CatCallsView { anchors.fill: parent; model: root.model.catCalls; overlay: alerts }
 
+    // Stays loaded through its fade-out, with the notice it showed.
     Loader {
         id: notice
         objectName: "notice"
         anchors.fill: parent
-        active: root.model.noticeIsShowing && root.model.notice !== null
-        sourceComponent: NoticeView { model: root.model.notice }
-        opacity: active ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 50; easing.type: Easing.Linear } }
+        readonly property bool showing: root.model.noticeIsShowing
+        active: (showing || opacity > 0) && root.model.noticeOnScreen !== null
+        sourceComponent: NoticeView { model: root.model.noticeOnScreen }
+        opacity: showing ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation { duration: root.model.noticeAnimationSeconds * 1000; easing.type: Easing.Linear }
+        }
     }
 
     Item {
+        id: easterEgg
         objectName: "easterEgg"
         anchors.fill: parent
         visible: root.model.easterEggShowing
+
+        // Nothing beneath the picture takes a finger or a click while it shows.
+        MultiPointTouchArea { anchors.fill: parent; mouseEnabled: true }
         Rectangle { anchors.fill: parent; color: "black" }
         Image {
+            id: easterEggPicture
+            objectName: "easterEggPicture"
             anchors.centerIn: parent
             height: DesignCanvas.screenHeight
             fillMode: Image.PreserveAspectFit
@@ -46,14 +56,36 @@ Item {
             sourceSize.height: height
             asynchronous: true  // decoded in the background, ready long before a shake
             smooth: true
-            scale: root.model.easterEggScale
-            Behavior on scale {
-                NumberAnimation {
-                    duration: root.model.easterEggScaleAnimation * 1000
-                    easing.type: Easing.InOutQuad
-                }
-            }
         }
+
+        NumberAnimation {
+            id: easterEggFade
+            target: easterEgg; property: "opacity"
+            from: 0; to: 1
+            duration: root.model.defaultAnimationSeconds * 1000; easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            id: easterEggGrow
+            target: easterEggPicture; property: "scale"
+            to: root.model.easterEggScale
+            duration: root.model.easterEggScaleAnimation * 1000; easing.type: Easing.InOutQuad
+        }
+        Connections {
+            target: root.model
+            function onEasterEggAppearing() {
+                easterEggGrow.stop()
+                easterEggPicture.scale = root.model.easterEggScale
+                easterEggFade.restart()
+            }
+            function onEasterEggGrowing() { easterEggGrow.restart() }
+        }
+    }
+
+    // The alerts, over every other layer.
+    Item {
+        id: alerts
+        objectName: "alerts"
+        anchors.fill: parent
     }
 
     Component.onCompleted: root.model.appear()

@@ -53,3 +53,9 @@ void NoticeView::accept()
     emit changed();
     m_noticeIsShowing.set(false);
 }
+
+void NoticeView::okPressCanceled()
+{
+    m_isOKPressed = false;
+    emit changed();
+}

@@ -41,7 +41,10 @@ public:
     // On the panel's appearance: opacity 1.0, animated after the delay over the duration.
     Q_INVOKABLE void fadeIn();
     Q_INVOKABLE void okPressChanged();
+    // The lift of the touch on OK, wherever it is.
     Q_INVOKABLE void accept();
+    // A touch on OK that the system cancelled: only a lift accepts.
+    Q_INVOKABLE void okPressCanceled();
 
 signals:
     void changed();

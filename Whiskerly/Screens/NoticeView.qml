@@ -9,7 +9,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "black"
-        MouseArea { anchors.fill: parent }  // nothing behind the notice takes touches
+        // Nothing behind the notice takes a finger or a click, however many fingers land.
+        MultiPointTouchArea { anchors.fill: parent; mouseEnabled: true }
     }
 
     Item {
@@ -19,6 +20,7 @@ Item {
         opacity: 0.0
 
         Image {
+            objectName: "noticeBackground"
             readonly property rect frame: root.model.backgroundFrame
             x: frame.x; y: frame.y; width: frame.width; height: frame.height
             fillMode: Image.PreserveAspectFit
@@ -40,6 +42,7 @@ Item {
                 anchors.fill: parent
                 onTouchChanged: root.model.okPressChanged()
                 onTouchEnded: root.model.accept()
+                onTouchCanceled: root.model.okPressCanceled()
             }
         }
 

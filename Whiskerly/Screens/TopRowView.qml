@@ -11,13 +11,15 @@ Item {
     // The cover lies over every other layer of the home screen.
     z: root.model.xPromoIsShowing ? 100 : 0
 
+    // An ordinary button: it acts when the touch that pressed it is lifted inside, however long
+    // the press.
     component PlainButton: FramedImage {
         id: button
         signal tapped()
-        opacity: tap.pressed ? 0.25 : 1.0
-        TapHandler {
-            id: tap
-            gesturePolicy: TapHandler.ReleaseWithinBounds
+        opacity: touch.pressed ? 0.25 : 1.0
+        TouchControl {
+            id: touch
+            anchors.fill: parent
             onTapped: button.tapped()
         }
     }
@@ -36,10 +38,18 @@ Item {
         onTapped: root.model.showCrossPromo()
     }
 
-    Loader {
+    Item {
         objectName: "xPromoCover"
         anchors.fill: parent
-        active: root.model.xPromoIsShowing && root.model.xPromo !== null
-        sourceComponent: XPromoView { model: root.model.xPromo }
+        visible: root.model.xPromoIsShowing
+
+        // Fingers the panel's own controls leave alone stop here, not on the screen beneath.
+        MultiPointTouchArea { anchors.fill: parent; mouseEnabled: true }
+
+        Loader {
+            anchors.fill: parent
+            active: root.model.xPromoIsShowing && root.model.xPromo !== null
+            sourceComponent: XPromoView { model: root.model.xPromo }
+        }
     }
 }

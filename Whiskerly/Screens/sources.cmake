@@ -6,6 +6,7 @@ set(WHISKERLY_SCREENS_SOURCES
     Screens/NoticeView.cpp Screens/NoticeView.h
     Screens/ReviewAlertView.cpp Screens/ReviewAlertView.h
     Screens/TopRowView.cpp Screens/TopRowView.h
+    Screens/TouchControl.cpp Screens/TouchControl.h
 )
 list(APPEND WHISKERLY_QML_FILES
     Screens/AlertPanel.qml
@@ -17,5 +18,4 @@ list(APPEND WHISKERLY_QML_FILES
     Screens/NoticeView.qml
     Screens/ReviewAlertView.qml
     Screens/TopRowView.qml
-    Screens/TouchControl.qml
 )

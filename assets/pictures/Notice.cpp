@@ -100,8 +100,8 @@ QImage wording(QSize size)
         "<p><b>What it records.</b> While you hold the record button, Whiskerly records sound from the "
         "microphone to make the translation. The recording is kept only on this device and is overwritten "
         "by the next recording.</p>"
-        "<p><b>What it sends.</b> Whiskerly sends usage events (which features are used) to its analytics "
-        "service.</p>");
+        "<p><b>What it notes.</b> Whiskerly appends usage events (which features are used) to a file on "
+        "this device. They are not sent anywhere.</p>");
     const qreal margin = size.width() * 0.04;
     const QRectF box(margin, margin * 0.5, size.width() - 2 * margin, size.height() - margin);
     qreal px = size.height() * 0.08;

@@ -2,11 +2,15 @@
 
 #include "ArtworkImageProvider.h"
 #include "QuickItems.h"
+#include "TestOutput.h"
+#include "VirtualAnimations.h"
 #include "XPromoView.h"
 
-#include <QDir>
+#include <QtGui/qtestsupport_gui.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
@@ -33,7 +37,8 @@ void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http)
     Device::set(idiom, bounds);
     Device::setDisplayScale(1.0);
     AudioManager::setSharedForTesting(engine.get());
-    home = new HomeScreenView(engine.get(), &motion, &m_owner);
+    selection = std::make_unique<SoundBoardManager>();
+    home = new HomeScreenView(engine.get(), &motion, *selection, &m_owner);
     root = new ContentView(home, &m_owner);
     ContentView::setInstance(root);
     static QPointingDevice* device = QTest::createTouchDevice();
@@ -54,6 +59,7 @@ void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http)
 
 AppHarness::~AppHarness()
 {
+    m_animations.reset();
     m_qml.reset();
     ContentView::setInstance(nullptr);
     CrossPromoPlatform::setShared({});
@@ -89,6 +95,91 @@ QImage AppHarness::grab()
 
 bool AppHarness::saveScreenshot(const QString& name)
 {
-    QDir().mkpath(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR));
-    return grab().save(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+    return saveTestImage(grab(), name);
+}
+
+QPoint AppHarness::cellCentre(int row, int column) const
+{
+    return centre(QStringLiteral("cell_%1_%2").arg(row).arg(column));
+}
+
+QQuickItem* AppHarness::topmost(QPointF at) const
+{
+    return m_window ? topmostDrawnItem(m_window, at) : nullptr;
+}
+
+void AppHarness::nextRecordingIsLoud()
+{
+    auto recorder = std::make_shared<FakeRecorder>();
+    recorder->peaks = {-12.0f};
+    fx.recorders.next = recorder;
+}
+
+void AppHarness::animateInVirtualTime()
+{
+    if (!m_animations)
+        m_animations = std::make_unique<VirtualAnimations>(fx.time);
+}
+
+void AppHarness::advance(double seconds)
+{
+    constexpr double step = 0.01;
+    const double end = fx.time.now() + seconds;
+    while (fx.time.now() < end) {
+        fx.time.advance(std::min(step, end - fx.time.now()));
+        if (m_animations)
+            m_animations->advance();
+        settle();
+    }
+}
+
+void AppHarness::sendTouch(int id, QEventPoint::State state, QPoint at)
+{
+    if (!m_window)
+        return;
+    QList<QEventPoint> points;
+    for (auto it = m_fingers.cbegin(); it != m_fingers.cend(); ++it) {
+        if (it.key() != id)
+            points.append(QEventPoint(it.key(), QEventPoint::State::Stationary, it.value(),
+                                      m_window->mapToGlobal(QPointF(it.value()))));
+    }
+    points.append(QEventPoint(id, state, at, m_window->mapToGlobal(QPointF(at))));
+    qt_handleTouchEventv2(m_window, touchScreen, points);
+    settle();
+    if (state == QEventPoint::State::Updated) {
+        if (!drawFrame(m_window))
+            qWarning("no frame after a move");
+        settle();
+    }
+}
+
+void AppHarness::fingerDown(int id, QPoint at)
+{
+    sendTouch(id, QEventPoint::State::Pressed, at);
+    m_fingers.insert(id, at);
+}
+
+void AppHarness::fingerMove(int id, QPoint to)
+{
+    m_fingers.insert(id, to);
+    sendTouch(id, QEventPoint::State::Updated, to);
+}
+
+void AppHarness::fingerUp(int id)
+{
+    const QPoint at = m_fingers.value(id);
+    sendTouch(id, QEventPoint::State::Released, at);
+    m_fingers.remove(id);
+}
+
+void AppHarness::cancelTouches()
+{
+    if (!m_window)
+        return;
+    QTouchEvent cancel(QEvent::TouchCancel, touchScreen);
+    QCoreApplication::sendEvent(m_window, &cancel);
+    settle();
+    // The fingers then leave the glass; their lifts reach no control any more.
+    while (!m_fingers.isEmpty())
+        fingerUp(m_fingers.firstKey());
 }

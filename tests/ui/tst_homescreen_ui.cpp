@@ -1,4 +1,6 @@
 #include "AppHarness.h"
+#include "QuickItems.h"
+#include "TestOutput.h"
 
 #include <QtTest>
 
@@ -11,18 +13,13 @@ void touchPress(AppHarness& app, QPoint at)
 void touchMove(AppHarness& app, QPoint to)
 {
     QTest::touchEvent(app.window(), app.touchScreen).move(0, to, app.window());
+    QVERIFY(drawFrame(app.window()));  // a move reaches the controls at the next frame
     app.settle();
 }
 void touchRelease(AppHarness& app, QPoint at)
 {
     QTest::touchEvent(app.window(), app.touchScreen).release(0, at, app.window());
     app.settle();
-}
-void loudRecorder(AppHarness& app)
-{
-    auto recorder = std::make_shared<FakeRecorder>();
-    recorder->peaks = {-12.0f};
-    app.fx.recorders.next = recorder;
 }
 QString imageSource(AppHarness& app, const QString& name)
 {
@@ -63,7 +60,7 @@ private slots:
         QTRY_VERIFY(!app.item(QStringLiteral("noticePanel")));
         QCOMPARE(app.defaults.values.value(eulaKey), QVariant(true));
         const QImage shot = app.grab();
-        QVERIFY(shot.save(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR "/home_%1.png").arg(tag)));
+        QVERIFY(saveTestImage(shot, QStringLiteral("home_%1").arg(tag)));
         // The home background is drawn behind the voice panel and the controls.
         QVERIFY(shot.pixelColor(shot.width() / 2, shot.height() - 5) != QColor(Qt::black));
         QCOMPARE(imageSource(app, QStringLiteral("voicePicture")),
@@ -73,7 +70,7 @@ private slots:
     void holdingTheRecordButtonTranslates()
     {
         AppHarness app(Device::Idiom::Phone, QSize(375, 812));
-        loudRecorder(app);
+        app.nextRecordingIsLoud();
         const QPoint record = app.centre(QStringLiteral("recordTouch"));
         touchPress(app, record);
         QVERIFY(app.engine->isRecording());
@@ -92,7 +89,7 @@ private slots:
     void shortTapLeavesThePulsingActiveButton()
     {
         AppHarness app(Device::Idiom::Phone, QSize(375, 812));
-        loudRecorder(app);
+        app.nextRecordingIsLoud();
         const QPoint record = app.centre(QStringLiteral("recordTouch"));
         touchPress(app, record);
         app.fx.time.advance(0.2);
@@ -110,7 +107,7 @@ private slots:
     void slidingOffTheButtonStillEndsTheTouch()
     {
         AppHarness app(Device::Idiom::Phone, QSize(375, 812));
-        loudRecorder(app);
+        app.nextRecordingIsLoud();
         const QPoint record = app.centre(QStringLiteral("recordTouch"));
         touchPress(app, record);
         touchMove(app, record + QPoint(60, 40));

@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "QuickItems.h"
 #include "RecordingUrlOpener.h"
+#include "TestOutput.h"
 #include "SoundBoardManager.h"
 
 #include <QPointingDevice>
@@ -60,6 +61,12 @@ class SoundboardUiTest : public QObject {
         QCoreApplication::processEvents();
         fake.time.runPending();
     }
+    // A move reaches the cells at the window's next frame: draw it.
+    void moveFinger(QPoint to)
+    {
+        QTest::touchEvent(view.get(), touchscreen).move(0, to, view.get());
+        QVERIFY(drawFrame(view.get()));
+    }
     void tapCell(int row, int column)
     {
         QTest::touchEvent(view.get(), touchscreen).press(0, cellCentre(row, column), view.get());
@@ -71,8 +78,7 @@ class SoundboardUiTest : public QObject {
     {
         const QImage shot = view->grabWindow();
         QVERIFY(!shot.isNull());
-        QDir().mkpath(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR));
-        QVERIFY(shot.save(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png")));
+        QVERIFY(saveTestImage(shot, name));
     }
 
 private slots:
@@ -157,15 +163,15 @@ private slots:
         const int before = fake.players.totalPlays();
         QTest::touchEvent(view.get(), touchscreen).press(0, centre, view.get());
         // Moves come before the selection has taken the press, and after.
-        QTest::touchEvent(view.get(), touchscreen).move(0, centre + QPoint(3, 2), view.get());
+        moveFinger(centre + QPoint(3, 2));
         settle();
         for (const QPoint step : {QPoint(-5, 4), QPoint(6, -6), QPoint(0, 8)})
-            QTest::touchEvent(view.get(), touchscreen).move(0, centre + step, view.get());
+            moveFinger(centre + step);
         settle();
         QCOMPARE(pictureOf(1, 2), QStringLiteral("cat_call_07_selected.png"));
         // Off the cell, across another one, and lifted there.
         const QPoint elsewhere = cellCentre(3, 0);
-        QTest::touchEvent(view.get(), touchscreen).move(0, elsewhere, view.get());
+        moveFinger(elsewhere);
         settle();
         QCOMPARE(pictureOf(1, 2), QStringLiteral("cat_call_07_selected.png"));
         QCOMPARE(pictureOf(3, 0), QStringLiteral("cat_call_13.png"));
@@ -230,7 +236,7 @@ private slots:
             save(QStringLiteral("soundboard_review_phone"));
         // The finger's moves while the prompt is up play nothing.
         const int plays = fake.players.totalPlays();
-        QTest::touchEvent(view.get(), touchscreen).move(0, cellCentre(3, 1) + QPoint(4, 4), view.get());
+        moveFinger(cellCentre(3, 1) + QPoint(4, 4));
         QTest::touchEvent(view.get(), touchscreen).release(0, cellCentre(3, 1) + QPoint(4, 4), view.get());
         settle();
         QCOMPARE(fake.players.totalPlays(), plays);

@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 #include "Pictures.h"
 #include "TestHttpsServer.h"
+#include "TestOutput.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(waitUntil(app, [&] { return allArtworkSettled(app, rows); }));
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
         const QImage shot = app.grab();
-        QVERIFY(shot.save(QStringLiteral(WHISKERLY_TEST_OUTPUT_DIR "/xpromo_%1.png").arg(tag)));
+        QVERIFY(saveTestImage(shot, QStringLiteral("xpromo_%1").arg(tag)));
 
         // The bar in its colour, the banner's texts, one row per app, and the stand-in for the
         // artwork that is missing on the server.

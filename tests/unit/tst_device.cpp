@@ -16,7 +16,9 @@ private slots:
         using I = Device::Idiom;
         QTest::newRow("nothing: a phone") << QStringList{} << I::Phone << QSizeF(375, 812);
         QTest::newRow("pad default") << QStringList{"--idiom", "pad"} << I::Pad << QSizeF(834, 1194);
-        QTest::newRow("other default") << QStringList{"--idiom=other"} << I::Other << QSizeF(1024, 768);
+        QTest::newRow("other default: portrait") << QStringList{"--idiom=other"} << I::Other << QSizeF(768, 1024);
+        QTest::newRow("other landscape by size") << QStringList{"--idiom", "other", "--size", "1024x768"} << I::Other
+                                                 << QSizeF(1024, 768);
         QTest::newRow("phone sized") << QStringList{"--idiom", "phone", "--size", "320x568"} << I::Phone
                                      << QSizeF(320, 568);
         QTest::newRow("size alone") << QStringList{"--size=812X375"} << I::Phone << QSizeF(812, 375);

@@ -64,6 +64,12 @@ private slots:
         notice->fadeIn();
         QCOMPARE(notice->opacity(), 1.0);
         QCOMPARE(notice->okPicture(), QStringLiteral("notice_ok.png"));
+        // A touch on OK that the system cancels only lets go of the button.
+        notice->okPressChanged();
+        notice->okPressCanceled();
+        QCOMPARE(notice->okPicture(), QStringLiteral("notice_ok.png"));
+        QVERIFY(!f.defaults.values.contains(eulaKey));
+        QVERIFY(f.home->noticeIsShowing());
         notice->okPressChanged();
         notice->okPressChanged();
         QCOMPARE(notice->okPicture(), QStringLiteral("notice_ok_selected.png"));
@@ -76,6 +82,7 @@ private slots:
         QCOMPARE(f.defaults.values.value(eulaKey), QVariant(true));
         QVERIFY(!f.home->noticeIsShowing());
         QVERIFY(!f.home->notice());
+        QCOMPARE(f.home->noticeOnScreen(), notice);  // drawn while it fades out
         f.home->appear();
         QVERIFY(!f.home->noticeIsShowing());
         // Raised again by hand, a new notice starts transparent and unpressed.

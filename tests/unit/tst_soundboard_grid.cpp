@@ -184,9 +184,63 @@ private slots:
         QCOMPARE(g.view.imageName(2, 2), QStringLiteral("cat_call_11_selected"));
         g.vt.advance(1.0);
         QCOMPARE(g.view.imageName(2, 2), QStringLiteral("cat_call_11"));
-        // Its touch goes on: a further change is a fresh press, as if its release had been lost.
+        // Its touch goes on: a further change plays nothing until that touch ends.
         g.view.cellPressed(2, 2);
+        QCOMPARE(g.totalPlays(), 1);
+        QCOMPARE(g.view.zindleCount(), 1);
+        g.view.cellReleased(2, 2);
+        g.vt.runPending();
+        g.tap(2, 2);
         QCOMPARE(g.totalPlays(), 2);
+    }
+
+    // However the selection comes to be empty, a touch still down never plays its cell again.
+    void theSelectionEmptyingDoesNotEndATouch_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the idle clear") << "idle";
+        QTest::newRow("the review prompt's clear") << "review";
+        QTest::newRow("six other fingers lift") << "six";
+    }
+    void theSelectionEmptyingDoesNotEndATouch()
+    {
+        QFETCH(QString, how);
+        Grid g;
+        if (how == QLatin1String("review"))
+            g.taps(11);
+        if (how == QLatin1String("six")) {
+            for (qint64 column = 0; column < 4; ++column)
+                g.view.cellPressed(0, column);
+            g.view.cellPressed(1, 0);
+            g.view.cellPressed(1, 1);
+        }
+        g.view.cellPressed(3, 3);  // the twelfth play, or the seventh finger
+        g.vt.runPending();
+        const auto plays = g.totalPlays();
+        if (how == QLatin1String("idle"))
+            g.vt.advance(3.5);
+        if (how == QLatin1String("review")) {
+            QVERIFY(g.view.reviewAlertIsShowing());
+            g.view.reviewOverlayAppeared();
+            g.vt.runPending();
+            g.view.reviewAlert()->askMeLater();
+        }
+        if (how == QLatin1String("six")) {
+            QVERIFY(!g.manager.isSelected(3, 3));
+            for (qint64 column = 0; column < 4; ++column)
+                g.view.cellReleased(0, column);
+            g.view.cellReleased(1, 0);
+            g.view.cellReleased(1, 1);
+            g.vt.runPending();
+        }
+        QVERIFY(g.manager.selectedCells().isEmpty());
+        g.view.cellPressed(3, 3);  // the finger still down moves
+        g.vt.runPending();
+        QCOMPARE(g.totalPlays(), plays);
+        g.view.cellReleased(3, 3);
+        g.vt.runPending();
+        g.tap(3, 3);  // the next touch plays
+        QCOMPARE(g.totalPlays(), plays + 1);
     }
 
     void aShortLibraryPlaysNothingButCounts()
