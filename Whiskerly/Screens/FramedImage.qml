@@ -8,8 +8,8 @@ Image {
     width: frame.width
     height: frame.height
     fillMode: Image.Stretch
-    // Decoded once at the size it is drawn: a smaller texture, and JPEGs decode scaled down.
-    sourceSize.width: width
-    sourceSize.height: height
+    // The size it is drawn at, in whole points rounded up, picks the file its picture is decoded from.
+    sourceSize.width: Math.ceil(width)
+    sourceSize.height: Math.ceil(height)
     smooth: true
 }

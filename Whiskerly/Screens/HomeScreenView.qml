@@ -10,7 +10,8 @@ Item {
 
     Image {
         anchors.centerIn: parent
-        height: parent.height
+        // The screen's height, known before the layout runs: the picture is decoded once, at this size.
+        height: DesignCanvas.screenHeight
         fillMode: Image.PreserveAspectFit
         source: Pictures.asset("home_screen_blank")
         sourceSize.height: height
@@ -49,7 +50,7 @@ Item {
             id: easterEggPicture
             objectName: "easterEggPicture"
             anchors.centerIn: parent
-            height: parent.height
+            height: DesignCanvas.screenHeight
             fillMode: Image.PreserveAspectFit
             source: Pictures.asset("easter_egg")
             sourceSize.height: height

@@ -25,6 +25,7 @@ Item {
             x: frame.x; y: frame.y; width: frame.width; height: frame.height
             fillMode: Image.PreserveAspectFit
             source: Pictures.asset("notice_background")
+            sourceSize.height: Math.ceil(height)  // it fills its frame's height
             asynchronous: true  // decoded while the panel is still transparent
             smooth: true
             mipmap: true

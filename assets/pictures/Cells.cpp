@@ -330,11 +330,12 @@ void addCatCalls(std::vector<Output>& out)
     // 12 plaintive meow, 13 long yowl, 14 growl, 15 purr, 16 stand-off.
     static constexpr int drawingOfCall[16] = {0, 1, 2, 4, 8, 5, 3, 7, 6, 10, 13, 15, 9, 11, 14, 12};
     const auto all = std::make_shared<std::vector<Call>>(calls());
+    const Placement cell{Placement::Fit::Stretch, {54, 53}, {124, 90}};
     for (int i = 0; i < 16; ++i) {
         const QString name = QStringLiteral("Assets/cat_call_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         const int d = drawingOfCall[i];
-        out.push_back({name + QStringLiteral(".png"), [all, d] { return drawCell((*all)[d], false); }});
-        out.push_back({name + QStringLiteral("_selected.png"), [all, d] { return drawCell((*all)[d], true); }});
+        out.push_back({name + QStringLiteral(".png"), [all, d] { return drawCell((*all)[d], false); }, cell});
+        out.push_back({name + QStringLiteral("_selected.png"), [all, d] { return drawCell((*all)[d], true); }, cell});
     }
 }
 

@@ -235,19 +235,26 @@ QImage photoSymbol()
 
 void addControls(std::vector<Output>& out)
 {
+    // The record button's pictures share its background's frame.
+    const Placement arrows{Placement::Fit::Stretch, {82, 52}, {209, 90}};
+    const Placement record{Placement::Fit::Stretch, {84, 52}, {208, 90}};
     for (bool pressed : {false, true}) {
         const QString sel = pressed ? QStringLiteral("_selected") : QString();
-        out.push_back({QStringLiteral("Assets/left_arrow%1.png").arg(sel), [pressed] { return arrow(false, pressed); }});
-        out.push_back({QStringLiteral("Assets/right_arrow%1.png").arg(sel), [pressed] { return arrow(true, pressed); }});
+        out.push_back({QStringLiteral("Assets/left_arrow%1.png").arg(sel), [pressed] { return arrow(false, pressed); },
+                       arrows});
+        out.push_back({QStringLiteral("Assets/right_arrow%1.png").arg(sel), [pressed] { return arrow(true, pressed); },
+                       arrows});
         out.push_back({QStringLiteral("Assets/recording%1.png").arg(sel),
-                       [pressed] { return recordButton(Record::Idle, pressed); }});
+                       [pressed] { return recordButton(Record::Idle, pressed); }, record});
         out.push_back({QStringLiteral("Assets/recording_active%1.png").arg(sel),
-                       [pressed] { return recordButton(Record::Active, pressed); }});
+                       [pressed] { return recordButton(Record::Active, pressed); }, record});
         out.push_back({QStringLiteral("Assets/recording_stop%1.png").arg(sel),
-                       [pressed] { return recordButton(Record::Stop, pressed); }});
+                       [pressed] { return recordButton(Record::Stop, pressed); }, record});
     }
-    out.push_back({QStringLiteral("Assets/notice_symbol.png"), noticeSymbol});
-    out.push_back({QStringLiteral("Assets/xpromo.png"), xpromoSymbol});
+    out.push_back({QStringLiteral("Assets/notice_symbol.png"), noticeSymbol,
+                   Placement{Placement::Fit::Stretch, {42, 42}, {70, 70}}});
+    out.push_back({QStringLiteral("Assets/xpromo.png"), xpromoSymbol,
+                   Placement{Placement::Fit::Stretch, {44, 44}, {70, 70}}});
     for (int q = 0; q <= 4; ++q)
         out.push_back({QStringLiteral("Assets/star%1.png").arg(q), [q] { return star(q); }});
     out.push_back({QStringLiteral("Symbols/photo.png"), photoSymbol});

@@ -10,9 +10,26 @@
 
 namespace pics {
 
+namespace {
+thread_local QSize t_pixels;  // the PixelSize in force, if any
+thread_local QSize t_units;   // the units of the image made last on this thread
+}  // namespace
+
+PixelSize::PixelSize(QSize pixels) : m_previous(t_pixels)
+{
+    t_pixels = pixels;
+}
+
+PixelSize::~PixelSize()
+{
+    t_pixels = m_previous;
+}
+
 QImage newImage(int width, int height, bool alpha)
 {
-    QImage image(width, height, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    t_units = QSize(width, height);
+    const QSize pixels = t_pixels.isValid() ? t_pixels : t_units;
+    QImage image(pixels, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(alpha ? QColor(Qt::transparent) : ink::wall);
     return image;
 }
@@ -20,6 +37,8 @@ QImage newImage(int width, int height, bool alpha)
 void beginPainter(QPainter& p, QImage& image)
 {
     p.begin(&image);
+    if (image.size() != t_units)
+        p.scale(double(image.width()) / t_units.width(), double(image.height()) / t_units.height());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -51,6 +51,20 @@ inline const QColor cross{0xF8, 0xC4, 0xBE};
 inline const QColor rain{0xC9, 0xDB, 0xEA};
 }  // namespace tile
 
+// A picture is drawn in its own units: the size given to newImage. While a PixelSize lives on a thread,
+// the images made there get its pixels instead and their painters stretch the drawing over them, so
+// that one drawing serves every size a picture is written at.
+class PixelSize {
+public:
+    explicit PixelSize(QSize pixels);
+    ~PixelSize();
+    PixelSize(const PixelSize&) = delete;
+    PixelSize& operator=(const PixelSize&) = delete;
+
+private:
+    QSize m_previous;
+};
+
 QImage newImage(int width, int height, bool alpha);
 void beginPainter(QPainter& p, QImage& image);
 

@@ -147,14 +147,18 @@ QImage okButton(QSize size, bool pressed)
 
 void addNotice(std::vector<Output>& out)
 {
-    out.push_back({QStringLiteral("Assets/notice_background.png"), card});
+    out.push_back({QStringLiteral("Assets/notice_background.png"), card,
+                   Placement{Placement::Fit::KeepAspect, {270, 405}, {768, 1024}, Everywhere, QSizeF(kCard)}});
     for (bool pad : {false, true}) {
         const QString s = pad ? QStringLiteral("~ipad") : QString();
         const QSize text = pad ? kTextPad : kTextPhone;
         const QSize ok = pad ? kOkPad : kOkPhone;
-        out.push_back({QStringLiteral("notice_text%1.png").arg(s), [text] { return wording(text); }});
-        out.push_back({QStringLiteral("notice_ok%1.png").arg(s), [ok] { return okButton(ok, false); }});
-        out.push_back({QStringLiteral("notice_ok_selected%1.png").arg(s), [ok] { return okButton(ok, true); }});
+        const int devices = pad ? OnPad : OnPhone | OnOther;
+        const Placement textPlace{Placement::Fit::Stretch, {270, 198}, {500, 365}, devices};
+        const Placement okPlace{Placement::Fit::Stretch, {120, 43}, {200, 73}, devices};
+        out.push_back({QStringLiteral("notice_text%1.png").arg(s), [text] { return wording(text); }, textPlace});
+        out.push_back({QStringLiteral("notice_ok%1.png").arg(s), [ok] { return okButton(ok, false); }, okPlace});
+        out.push_back({QStringLiteral("notice_ok_selected%1.png").arg(s), [ok] { return okButton(ok, true); }, okPlace});
     }
 }
 

@@ -2,10 +2,13 @@
 // function that draws it.
 #pragma once
 
+#include "Sizes.h"
+
 #include <QImage>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pics {
@@ -13,6 +16,8 @@ namespace pics {
 struct Output {
     QString path;  // relative to the resource directory
     std::function<QImage()> draw;
+    // Where the app draws it: it is also written at each size it is drawn at (gen_pictures).
+    std::optional<Placement> placement = std::nullopt;
 };
 
 // Pixels per canvas unit for the largest screens of each kind: a 430-point phone (canvas 320 wide)

@@ -239,8 +239,9 @@ QImage startledCat()
 
 void addScenes(std::vector<Output>& out)
 {
-    out.push_back({QStringLiteral("Assets/home_screen_blank.jpg"), backdrop});
-    out.push_back({QStringLiteral("Assets/easter_egg.jpg"), startledCat});
+    const Placement fullScreen{Placement::Fit::ScreenHeight, {}, {}, Everywhere, QSizeF(kFullW, kFullH)};
+    out.push_back({QStringLiteral("Assets/home_screen_blank.jpg"), backdrop, fullScreen});
+    out.push_back({QStringLiteral("Assets/easter_egg.jpg"), startledCat, fullScreen});
 }
 
 }  // namespace pics

@@ -287,11 +287,12 @@ void addVoices(std::vector<Output>& out)
     for (bool pad : {false, true}) {
         const QSize size = pad ? kPad : kPhone;
         const QString suffix = pad ? QStringLiteral("~ipad.jpg") : QStringLiteral(".jpg");
+        const Placement panel{Placement::Fit::Stretch, {250, 150}, {628, 262}, pad ? OnPad : OnPhone | OnOther};
         for (int i = 0; i < 6; ++i)
             out.push_back({QStringLiteral("cat_voice_%1%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(suffix),
-                           [i, size] { return voicePicture(i, size); }});
-        out.push_back({QStringLiteral("recording_text") + suffix, [size] { return statusPicture(false, size); }});
-        out.push_back({QStringLiteral("translating_text") + suffix, [size] { return statusPicture(true, size); }});
+                           [i, size] { return voicePicture(i, size); }, panel});
+        out.push_back({QStringLiteral("recording_text") + suffix, [size] { return statusPicture(false, size); }, panel});
+        out.push_back({QStringLiteral("translating_text") + suffix, [size] { return statusPicture(true, size); }, panel});
     }
 }
 

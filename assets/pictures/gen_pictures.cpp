@@ -1,5 +1,7 @@
 // Draws every picture of the bundle, and its colour assets, into the resource directory given as
-// argument.
+// argument: each picture under its own name, and under Scaled/ at every size the app draws it at, named
+// by its pixels ("Scaled/Assets/cat_call_01.64x63.png"), for the app to decode no more than it shows.
+#include "Draw.h"
 #include "Pictures.h"
 
 #include <QDir>
@@ -45,6 +47,13 @@ bool writeColours(const QString& path)
     return file.commit();
 }
 
+// "Assets/cat_call_01.png" at 64x63 pixels: "Scaled/Assets/cat_call_01.64x63.png".
+QString scaledPath(const QString& path, QSize pixels)
+{
+    const int dot = int(path.lastIndexOf(QLatin1Char('.')));
+    return QStringLiteral("Scaled/%1.%2x%3%4").arg(path.left(dot)).arg(pixels.width()).arg(pixels.height()).arg(path.mid(dot));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,7 +64,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    for (const char* sub : {"Assets", "Symbols"})
+    QDir(dir + QStringLiteral("/Scaled")).removeRecursively();  // no size left over from an earlier build
+    for (const char* sub : {"Assets", "Symbols", "Scaled/Assets"})
         QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(sub));
 
     std::vector<pics::Output> outputs;
@@ -70,15 +80,23 @@ int main(int argc, char** argv)
     pool.setMaxThreadCount(4);
     std::atomic<int> failures{0};
     QMutex printing;
-    for (const auto& output : outputs) {
-        pool.start([&output, &dir, &failures, &printing] {
-            const QString path = dir + QLatin1Char('/') + output.path;
+    auto write = [&](const pics::Output& output, QString relative, QSize pixels) {
+        pool.start([&output, &dir, &failures, &printing, relative, pixels] {
+            const QString path = dir + QLatin1Char('/') + relative;
+            const pics::PixelSize size(pixels);
             if (!save(output.draw(), path)) {
                 QMutexLocker lock(&printing);
                 std::fprintf(stderr, "gen_pictures: cannot write %s\n", qPrintable(path));
                 ++failures;
             }
         });
+    };
+    for (const auto& output : outputs) {
+        write(output, output.path, QSize());
+        if (output.placement) {
+            for (const QSize pixels : pics::drawnSizes(*output.placement))
+                write(output, scaledPath(output.path, pixels), pixels);
+        }
     }
     pool.waitForDone();
 
