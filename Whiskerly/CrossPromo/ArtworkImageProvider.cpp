@@ -1,6 +1,7 @@
 #include "ArtworkImageProvider.h"
 
 #include "AppDetail.h"
+#include "Executor.h"
 #include "HttpClient.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QQmlEngine>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -118,12 +118,12 @@ QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& i
                 if (state->cancelled)
                     return;
             }
-            http->get(*url, [state, requestedSize](const HttpResult& result) {
+            http->get(*url, HttpClient::pictureLimit, [state, requestedSize](const HttpResult& result) {
                 if (!result.replied) {
                     state->finish({}, result.errorDescription);
                     return;
                 }
-                QThreadPool::globalInstance()->start([state, body = result.body, requestedSize] {
+                Executor::background().async([state, body = result.body, requestedSize] {
                     QImage image = decode(body, requestedSize);
                     if (image.isNull())
                         state->finish({}, QStringLiteral("the artwork is not a picture"));

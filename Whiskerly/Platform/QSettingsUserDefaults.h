@@ -13,6 +13,9 @@
 //
 // A file that cannot be read as JSON is moved aside (kept as "<file>.broken-<UTC time>") before
 // anything is written, so the defaults apply and the old content is not lost.
+//
+// A write that cannot reach the disk (a read-only directory or file), and a broken file that cannot
+// be moved aside, print one line each; the value written is still read back for the rest of the run.
 class QSettingsUserDefaults final : public UserDefaults {
 public:
     // The app's file: "settings.json" in the app's config location.
@@ -37,6 +40,7 @@ public:
 
 private:
     void open();
+    void save();
 
     QString m_path;
     QString m_brokenFileKeptAs;

@@ -23,15 +23,16 @@ struct Loader {
     VirtualTime time;
     FakeHttpClient http;
     ScriptedRandom random;
+    InlineExecutor executor;
     ConsoleCapture console;
     std::optional<std::optional<bannerInfo>> answer;
 
     Loader() { time.install(); }
     std::optional<bannerInfo> run(const QList<AppDetail>& apps = {})
     {
-        fetchBannerInfo(apps, http, random, [this](std::optional<bannerInfo> b) { answer = std::move(b); });
-        time.runPending();
-        time.runPending();
+        fetchBannerInfo(apps, http, random, executor, [this](std::optional<bannerInfo> b) { answer = std::move(b); });
+        for (int turn = 0; turn < 8 && !answer; ++turn)
+            time.runPending();
         if (!answer)
             qFatal("the banner loader did not answer");
         return *answer;

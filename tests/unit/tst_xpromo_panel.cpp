@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "Pictures.h"
 #include "RecordingUrlOpener.h"
+#include "AppListModel.h"
 #include "ArtworkImageProvider.h"
 #include "XPromoView.h"
 
@@ -41,6 +42,7 @@ struct Panel {
     FakeHttpClient http;
     RecordingStoreSheet sheet;
     ScriptedRandom random;
+    InlineExecutor executor;
     ConsoleCapture console;
     bool showing = true;
     std::unique_ptr<XPromoView> view;
@@ -49,7 +51,7 @@ struct Panel {
     {
         time.install();
         view = std::make_unique<XPromoView>(Binding<bool>::constant(showing),
-                                            CrossPromoPlatform{&http, &sheet, &random});
+                                            CrossPromoPlatform{&http, &sheet, &random, &executor});
     }
     void goodBanner(qint64 id = 2)
     {
@@ -116,11 +118,12 @@ private slots:
         QCOMPARE(p.view->bannerData()->formattedPrice, QStringLiteral("P2"));
         QCOMPARE(p.http.requested, (QList<QUrl>{QUrl(storeUrl), QUrl(foldersUrl), QUrl(titlesUrl)}));
         QVERIFY(p.console.lines.isEmpty());
-        const QVariantMap row = p.view->appDetailRows().at(1).toMap();
-        QCOMPARE(row.value("price").toString(), QStringLiteral("P2"));
-        QCOMPARE(row.value("count").toString(), QStringLiteral("(1)"));
-        QCOMPARE(row.value("stars").toStringList(), (QStringList{"star4", "star4", "star4", "star4", "star0"}));
-        QVERIFY(row.value("artwork").toUrl().toString().startsWith("image://artwork/"));
+        const AppListModel& rows = *p.view->appDetailList();
+        const QModelIndex row = rows.index(1);
+        QCOMPARE(rows.data(row, AppListModel::PriceRole).toString(), QStringLiteral("P2"));
+        QCOMPARE(rows.data(row, AppListModel::CountRole).toString(), QStringLiteral("(1)"));
+        QCOMPARE(rows.data(row, AppListModel::StarsRole).toStringList(), (QStringList{"star4", "star4", "star4", "star4", "star0"}));
+        QVERIFY(rows.data(row, AppListModel::ArtworkRole).toUrl().toString().startsWith("image://artwork/"));
     }
 
     void theRowArtworkAsksForTheLargerPicture()
@@ -278,13 +281,13 @@ private slots:
         p.http.reply(storeUrl, search({{1, 0}, {2, 1}}));
         p.view->loadTask();
         p.settle();
-        p.view->appRowTapped(qint64(1));
-        p.view->appRowTapped(qint64(2));  // before the sheet is presented
+        p.view->appDetailList()->tap(0);
+        p.view->appDetailList()->tap(1);  // before the sheet is presented
         QCOMPARE(p.view->itunesId(), 2);
         QVERIFY(!p.view->appStoreIsShowing());
         p.settle();
         QVERIFY(p.sheet.shown.isEmpty());
-        p.view->appRowTapped(qint64(2));
+        p.view->appDetailList()->tap(1);
         p.settle();
         QCOMPARE(p.sheet.shown, QList<qint64>{2});
         QCOMPARE(p.http.requested, (QList<QUrl>{QUrl(storeUrl), QUrl(foldersUrl)}));  // a row tap sends nothing
