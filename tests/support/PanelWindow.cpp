@@ -56,6 +56,9 @@ PanelWindow::PanelWindow(XPromoView* panel, HttpClient* http, Device::Idiom idio
 
 PanelWindow::~PanelWindow()
 {
+    // Artwork still on its way finishes first: the image reader frees each response as it finishes,
+    // and would not once the engine is gone.
+    runUntil([] { return ArtworkImageProvider::responsesAlive() == 0; }, 3000);
     delete m_window;
     m_engine.reset();
 }

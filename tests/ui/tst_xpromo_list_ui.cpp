@@ -1,4 +1,5 @@
 #include "AppListModel.h"
+#include "ArtworkImageProvider.h"
 #include "BuildInfo.h"
 #include "FakeAudio.h"
 #include "FakeNetwork.h"
@@ -190,6 +191,9 @@ private slots:
         QVERIFY(runUntil([&] { return s.window->item(last); }, 10000));
         const int builtAtEnd = int(s.window->itemsNamedLike("xPromoRow_").size());
         QVERIFY2(builtAtEnd < 120, qPrintable(QString::number(builtAtEnd)));
+        // Every artwork request of a row that scrolled away ends, and the image reader frees it.
+        QVERIFY2(runUntil([] { return ArtworkImageProvider::responsesAlive() == 0; }, 5000),
+                 qPrintable(QString::number(ArtworkImageProvider::responsesAlive())));
     }
 };
 
