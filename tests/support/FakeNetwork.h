@@ -83,6 +83,18 @@ public:
     int jobs = 0;
 };
 
+// Keeps the work until the test runs it, on the test's own thread.
+class HeldExecutor final : public Executor {
+public:
+    void async(std::function<void()> work) override { jobs.append(std::move(work)); }
+    void runAll()
+    {
+        for (auto& job : std::exchange(jobs, {}))
+            job();
+    }
+    QList<std::function<void()>> jobs;
+};
+
 // Keeps every shown store item; the user finishes with a sheet when the test says so.
 class RecordingStoreSheet final : public StoreProductSheet {
 public:

@@ -10,6 +10,7 @@
 #include "XPromoView.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -334,6 +335,49 @@ private slots:
         QCOMPARE(p.view->headerBarWidth(), 834.0);
     }
 
+    // The store search's reply is decoded and split on the executor; the lists are written after,
+    // on the main queue, and the banner loader starts from there.
+    void theReplyIsDecodedOnTheExecutorAndAppliedOnTheMainQueue()
+    {
+        Panel p;
+        HeldExecutor held;
+        p.view = std::make_unique<XPromoView>(Binding<bool>::constant(p.showing),
+                                              CrossPromoPlatform{&p.http, &p.sheet, &p.random, &held});
+        p.http.reply(storeUrl, search({{1, 0}, {2, 1}}));
+        p.goodBanner(2);
+        p.view->loadTask();
+        p.settle();  // the reply has come: its decoding waits on the executor
+        QCOMPARE(held.jobs.size(), 1);
+        QVERIFY(p.view->appDetails().isEmpty());
+        QCOMPARE(p.http.requested, QList<QUrl>{QUrl(storeUrl)});
+        QCOMPARE(p.http.limits, QList<qint64>{HttpClient::documentLimit});
+        held.runAll();  // decoded: the lists wait for the main queue
+        QVERIFY(p.view->appDetails().isEmpty());
+        p.time.runPending();
+        QCOMPARE(ids(p.view->appDetails()), (QList<qint64>{1, 2}));
+        QCOMPARE(ids(p.view->freeApps()), QList<qint64>{1});
+        QCOMPARE(ids(p.view->paidApps()), QList<qint64>{2});
+        // The banner files are parsed on the executor as well.
+        for (int turn = 0; turn < 6 && !p.view->bannerData(); ++turn) {
+            p.time.runPending();
+            held.runAll();
+        }
+        QVERIFY(p.view->bannerData());
+        QCOMPARE(p.view->bannerData()->itunesId, 2);
+    }
+
+    void theBackgroundExecutorRunsOffTheMainThread()
+    {
+        QThread* ranOn = nullptr;
+        QSemaphore done;
+        Executor::background().async([&] {
+            ranOn = QThread::currentThread();
+            done.release();
+        });
+        QVERIFY(done.tryAcquire(1, 5000));
+        QVERIFY(ranOn && ranOn != QThread::currentThread());
+    }
+
     void theBrowserSheetOpensTheStorePageAndFinishes()
     {
         VirtualTime time;
@@ -347,6 +391,28 @@ private slots:
         QCOMPARE(finished, 0);
         time.runPending();
         QCOMPARE(finished, 1);
+    }
+
+    // A page that the system cannot open prints one line; the sheet still counts as finished.
+    void aStorePageThatDoesNotOpenPrintsOneLine()
+    {
+        VirtualTime time;
+        time.install();
+        ConsoleCapture console;
+        RecordingUrlOpener opener;
+        opener.accepts = false;
+        BrowserStoreProductSheet sheet;
+        int finished = 0;
+        sheet.show(987654321, [&finished] { ++finished; });
+        time.runPending();
+        QCOMPARE(console.lines, QStringList{QStringLiteral("Could not open the store page https://") + QString::fromLatin1(BuildInfo::storeWebHost)
+                                            + QStringLiteral("/app/id987654321")});
+        QCOMPARE(finished, 1);
+        opener.accepts = true;
+        sheet.show(987654321, [&finished] { ++finished; });
+        time.runPending();
+        QCOMPARE(console.lines.size(), 1);
+        QCOMPARE(finished, 2);
     }
 };
 
