@@ -48,19 +48,38 @@ struct Restarted {
 
 const char* const probeVariable = "WHISKERLY_SETTINGS_PROBE";
 
-Restarted restart(const QString& path)
+// This test program again, as a fresh process with `variable` set to `path`: its standard output,
+// or none when it fails or does not finish in time. `unprivileged` runs it as "nobody" when the
+// tests run as root, whom file permissions do not stop.
+std::optional<QByteArray> runChild(const char* variable, const QString& path, bool unprivileged = false)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(probeVariable), path);
+    env.insert(QString::fromLatin1(variable), path);
     child.setProcessEnvironment(env);
+    if (unprivileged) {
+        child.setChildProcessModifier([] {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(97);
+        });
+    }
     child.start(QCoreApplication::applicationFilePath(), {});
     if (!child.waitForFinished(10000)) {
         child.kill();
         child.waitForFinished(1000);
-        return {};
+        return std::nullopt;
     }
-    return {QJsonDocument::fromJson(child.readAllStandardOutput()).object()};
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    return child.readAllStandardOutput();
+}
+
+Restarted restart(const QString& path)
+{
+    const auto output = runChild(probeVariable, path);
+    if (!output)
+        return {};
+    return {QJsonDocument::fromJson(*output).object()};
 }
 
 int probe(const QString& path)
@@ -83,28 +102,14 @@ int probe(const QString& path)
 
 const char* const writerVariable = "WHISKERLY_SETTINGS_WRITER";
 
-// A fresh process that opens the store at `path`, writes twice and reads back between the writes:
-// the console lines that it printed, and its own "read ..." lines. Run as an unprivileged user when
-// the tests run as root, whom file permissions do not stop.
+// A fresh process, unprivileged, that opens the store at `path`, writes twice and reads back between
+// the writes: the console lines that it printed, and its own "read ..." line.
 QStringList writeInChild(const QString& path)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(writerVariable), path);
-    child.setProcessEnvironment(env);
-    child.setChildProcessModifier([] {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(97);
-    });
-    child.start(QCoreApplication::applicationFilePath(), {});
-    if (!child.waitForFinished(10000)) {
-        child.kill();
-        child.waitForFinished(1000);
-        return {QStringLiteral("the writer did not finish")};
-    }
-    if (child.exitCode() != 0)
-        return {QStringLiteral("the writer exited with %1").arg(child.exitCode())};
-    return QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const auto output = runChild(writerVariable, path, true);
+    if (!output)
+        return {QStringLiteral("the writer failed")};
+    return QString::fromUtf8(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 int writer(const QString& path)
