@@ -66,8 +66,8 @@ def many_apps(count):
         apps.append({"trackId": track, "trackName": "App %d" % i, "primaryGenreName": "Games",
                      "formattedPrice": "Free" if i % 2 == 0 else "$0.99", "price": 0 if i % 2 == 0 else 0.99,
                      "averageUserRatingForCurrentVersion": 4, "userRatingCountForCurrentVersion": i,
-                     "artworkUrl100": "https://artwork.whiskerly.test/art/many/%d/100x100bb.png" % i})
-    return json.dumps({"resultCount": count, "results": apps}).encode()
+                     "artworkUrl100": "https://artwork.whiskerly.test/m/%d/100x100bb.png" % i})
+    return json.dumps({"resultCount": count, "results": apps}, separators=(",", ":")).encode()
 
 
 # How a fault answers: (behaviour, the only file name it applies to or None for every file).
