@@ -21,8 +21,9 @@ const QString doubleTag = QStringLiteral("$double");
 // to write, and its status keeps only the first error, so a write that did not reach the disk is
 // one that did not get here.
 thread_local quint64 t_filesWritten = 0;
+} // namespace
 
-bool readJson(QIODevice& device, QSettings::SettingsMap& map)
+bool QSettingsUserDefaults::readJson(QIODevice& device, QSettings::SettingsMap& map)
 {
     const QByteArray data = device.readAll();
     if (data.trimmed().isEmpty())
@@ -37,7 +38,7 @@ bool readJson(QIODevice& device, QSettings::SettingsMap& map)
     return true;
 }
 
-bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
+bool QSettingsUserDefaults::writeJson(QIODevice& device, const QSettings::SettingsMap& map)
 {
     QJsonObject object;
     for (auto it = map.begin(); it != map.end(); ++it)
@@ -49,6 +50,7 @@ bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
     return true;
 }
 
+namespace {
 // The store's own representation: every integer kind becomes a 64-bit integer.
 QVariant normalised(const QVariant& value)
 {

@@ -37,6 +37,9 @@ public:
     // The file encoding, exposed for tests: a QVariant as a JSON value and back.
     static QJsonValue encode(const QVariant& value);
     static QVariant decode(const QJsonValue& value);
+    // The whole file as QSettings reads and writes it: its JSON object and the settings map.
+    static bool readJson(QIODevice& device, QSettings::SettingsMap& map);
+    static bool writeJson(QIODevice& device, const QSettings::SettingsMap& map);
 
 private:
     void open();

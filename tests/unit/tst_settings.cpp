@@ -215,8 +215,9 @@ private slots:
     void handWrittenFile()
     {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        writeAll(m_path, R"({"launchCount": "3", "eula": 1, "askMeLaterDate": "2024-01-01T00:00:00Z",
-                             "xpromo": true, "clearReviewNag": {"$date": "not a date"}})");
+        QFile handWritten(QStringLiteral(WHISKERLY_SOURCE_DIR "/tests/fixtures/settings/hand_written.json"));
+        QVERIFY(handWritten.open(QIODevice::ReadOnly));
+        writeAll(m_path, handWritten.readAll());
         StandardStore store(m_path);
         QVERIFY(store->brokenFileKeptAs().isEmpty());
         QCOMPARE(userDefaultBool(xpromoKey), std::optional<bool>(true));
