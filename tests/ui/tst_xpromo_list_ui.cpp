@@ -118,13 +118,13 @@ private slots:
         QQuickItem* text = s.window->item(objectName);
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), shown);
-        QCOMPARE(text->property("textFormat").toInt(), 0);  // Text.PlainText
         // What is laid out is every character of it: markup rendered would be narrower.
         const QFontMetricsF metrics(text->property("font").value<QFont>());
         QVERIFY2(qAbs(text->implicitWidth() - metrics.horizontalAdvance(shown)) < 2.0,
                  qPrintable(QStringLiteral("laid out %1, the characters need %2")
                                 .arg(text->implicitWidth())
                                 .arg(metrics.horizontalAdvance(shown))));
+        QCOMPARE(text->property("textFormat").toInt(), 0);  // Text.PlainText
         saveShot(*s.window, QStringLiteral("xpromo_markup_as_text"));
     }
 
