@@ -14,10 +14,14 @@
 // (the server's routes table picks each answer): what the panel shows, the console line, and that
 // the window stays responsive all along.
 namespace {
-// Short enough for the stalled rows to end quickly; the app's own is QtHttpClient::defaultDeadlineMs.
-constexpr int deadlineMs = 2000;
-// The most that the main loop may be held up at a time.
+// The most that the main loop may be held up at a time. The sanitizer build does not measure it: it
+// unwinds the stack of every allocation, which holds up each frame it draws far more than that.
 constexpr double mostLatenessMs = 50;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool timesTheLoop = false;
+#else
+constexpr bool timesTheLoop = true;
+#endif
 
 QString rowText(QQuickItem* row, const QString& objectName)
 {
@@ -70,44 +74,47 @@ private slots:
         QTest::addColumn<QString>("banner");     // the banner's title as drawn
         QTest::addColumn<QString>("line");       // the one console line, or none
         QTest::addColumn<int>("artworkPhase");   // of every drawn artwork once settled: 2 picture, 3 failed, 0 any
+        QTest::addColumn<int>("deadlineMs");     // of each request
 
         const QString s = QStringLiteral("store"), p = QStringLiteral("publisher"), a = QStringLiteral("artwork");
         const QString fallback = QStringLiteral("Whiskerly");  // the listed default featured app
         const QString tooLarge = HttpClient::tooLargeDescription(HttpClient::documentLimit);
         const QString timedOut = HttpClient::timedOutDescription();
-        QTest::newRow("all well") << s << p << a << true << 6 << "Whiskerly" << "Purr Diary" << "" << 0;
-        QTest::newRow("404 with an HTML page") << "fault/html404/store" << p << a << true << 0 << "" << "" << "" << 0;
-        QTest::newRow("500 with an HTML page") << "fault/html500/store" << p << a << true << 0 << "" << "" << "" << 0;
-        QTest::newRow("500 with a valid body") << "fault/valid500/store" << p << a << true << 6 << "Whiskerly" << "Purr Diary" << "" << 0;
-        QTest::newRow("an empty body") << "fault/empty/store" << p << a << true << 0 << "" << "" << "" << 0;
-        QTest::newRow("a truncated body") << "fault/truncated/store" << p << a << true << 0 << "" << "" << "Connection closed" << 0;
+        // The app's deadline, and one short enough for the stalled rows to end quickly.
+        const int app = QtHttpClient::defaultDeadlineMs, short_ = 2000;
+        QTest::newRow("all well") << s << p << a << true << 6 << "Whiskerly" << "Purr Diary" << "" << 0 << app;
+        QTest::newRow("404 with an HTML page") << "fault/html404/store" << p << a << true << 0 << "" << "" << "" << 0 << app;
+        QTest::newRow("500 with an HTML page") << "fault/html500/store" << p << a << true << 0 << "" << "" << "" << 0 << app;
+        QTest::newRow("500 with a valid body") << "fault/valid500/store" << p << a << true << 6 << "Whiskerly" << "Purr Diary" << "" << 0 << app;
+        QTest::newRow("an empty body") << "fault/empty/store" << p << a << true << 0 << "" << "" << "" << 0 << app;
+        QTest::newRow("a truncated body") << "fault/truncated/store" << p << a << true << 0 << "" << "" << "Connection closed" << 0 << app;
         QTest::newRow("an oversized titles.txt") << s << "fault/oversized-titles/publisher" << a << true << 6 << "Whiskerly"
-                                                 << fallback << tooLarge << 0;
-        QTest::newRow("an endless body") << "fault/endless/store" << p << a << true << 0 << "" << "" << tooLarge << 0;
-        QTest::newRow("a body that drips") << "fault/drip/store" << p << a << true << 0 << "" << "" << timedOut << 0;
+                                                 << fallback << tooLarge << 0 << app;
+        QTest::newRow("an endless body") << "fault/endless/store" << p << a << true << 0 << "" << "" << tooLarge << 0 << app;
+        QTest::newRow("a body that drips") << "fault/drip/store" << p << a << true << 0 << "" << "" << timedOut << 0 << short_;
         QTest::newRow("a reset before any reply") << "fault/reset-before/store" << p << a << true << 0 << "" << ""
-                                                  << "Connection closed" << 0;
+                                                  << "Connection closed" << 0 << app;
         QTest::newRow("a reset during the body") << "fault/reset-during/store" << p << a << true << 0 << "" << ""
-                                                 << "Connection closed" << 0;
-        QTest::newRow("a server that stalls") << "fault/stall/store" << p << a << true << 0 << "" << "" << timedOut << 0;
+                                                 << "Connection closed" << 0 << app;
+        QTest::newRow("a server that stalls") << "fault/stall/store" << p << a << true << 0 << "" << "" << timedOut << 0 << short_;
         QTest::newRow("a redirect to HTTP") << "fault/redirect-http/store" << p << a << true << 0 << "" << ""
-                                            << "Insecure redirect" << 0;
+                                            << "Insecure redirect" << 0 << app;
         QTest::newRow("a redirect loop") << "fault/redirect-loop/store" << p << a << true << 0 << "" << ""
-                                         << "Too many redirects" << 0;
+                                         << "Too many redirects" << 0 << app;
         QTest::newRow("an untrusted certificate") << s << p << a << false << 0 << "" << ""
-                                                  << "SSL handshake failed: The certificate is self-signed, and untrusted" << 0;
-        QTest::newRow("invalid UTF-8") << "badutf8/store" << p << a << true << 0 << "" << "" << "" << 0;
-        QTest::newRow("deep nesting") << "gen/deep" << p << a << true << 0 << "" << "" << "" << 0;
+                                                  << "SSL handshake failed: The certificate is self-signed, and untrusted" << 0 << app;
+        QTest::newRow("invalid UTF-8") << "badutf8/store" << p << a << true << 0 << "" << "" << "" << 0 << app;
+        QTest::newRow("deep nesting") << "gen/deep" << p << a << true << 0 << "" << "" << "" << 0 << app;
         QTest::newRow("HTML in every text field") << "html/store" << "html/publisher" << a << true << 2
                                                   << "<b>Whiskerly</b> <img src=\"file:///etc/hostname\">"
-                                                  << "<h1>Purr</h1> <img src=\"file:///etc/hostname\">" << "" << 0;
+                                                  << "<h1>Purr</h1> <img src=\"file:///etc/hostname\">" << "" << 0 << app;
         QTest::newRow("folders.txt as an HTML page") << s << "fault/html500/publisher" << a << true << 6 << "Whiskerly"
-                                                     << fallback << "illegal value" << 0;
+                                                     << fallback << "illegal value" << 0 << app;
         QTest::newRow("artwork over HTTP and from a file") << "httpart/store" << p << a << true << 2 << "Whiskerly"
-                                                           << "Purr Diary" << "" << 3;
+                                                           << "Purr Diary" << "" << 3 << app;
         QTest::newRow("artwork that never ends") << s << p << "fault/endless/artwork" << true << 6 << "Whiskerly"
-                                                 << "Purr Diary" << "" << 0;
-        QTest::newRow("15,000 apps") << "gen/many/15000" << p << a << true << 15000 << "App 0" << "Purr Diary" << "" << 0;
+                                                 << "Purr Diary" << "" << 0 << app;
+        QTest::newRow("15,000 apps") << "gen/many/15000" << p << a << true << 15000 << "App 0" << "Purr Diary" << "" << 0 << app;
     }
     void eachFaultShowsAndPrints()
     {
@@ -120,6 +127,7 @@ private slots:
         QFETCH(QString, banner);
         QFETCH(QString, line);
         QFETCH(int, artworkPhase);
+        QFETCH(int, deadlineMs);
 
         server.mark();
         ConsoleCapture console;
@@ -177,8 +185,9 @@ private slots:
             QVERIFY2(!request.contains(QStringLiteral("/art/")) || !store.startsWith(QStringLiteral("httpart")),
                      qPrintable(request));  // artwork that is not HTTPS is never asked for
         // The window kept drawing and answering all along.
-        QVERIFY2(watch.worstLatenessMs() <= mostLatenessMs,
-                 qPrintable(QStringLiteral("the main loop was held up %1 ms").arg(watch.worstLatenessMs())));
+        if (timesTheLoop)
+            QVERIFY2(watch.worstLatenessMs() <= mostLatenessMs,
+                     qPrintable(QStringLiteral("the main loop was held up %1 ms").arg(watch.worstLatenessMs())));
         qInfo("%s: main loop held up at most %.1f ms; %s", QTest::currentDataTag(), watch.worstLatenessMs(),
               qPrintable(console.lines.value(0, QStringLiteral("no line"))));
     }
