@@ -3,7 +3,10 @@ PRESET ?= dev
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench clean
+# Seconds of fuzzing for each target of `make fuzz` (four targets: three minutes in all by default).
+FUZZ_SECONDS ?= 45
+
+.PHONY: setup configure build run test bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -23,6 +26,12 @@ test: build
 bench: build
 	cmake --build $(BUILD) --target whiskerly_benchmarks -j $(JOBS)
 	@bash scripts/run-bench.sh $(BUILD)
+
+fuzz:
+	@bash scripts/setup.sh fuzz
+	@test -f build/fuzz/build.ninja || cmake --preset fuzz
+	cmake --build build/fuzz --target whiskerly_fuzzers -j $(JOBS)
+	@bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Whiskerly needs.
+# Installs every Debian 12 package that building, running and testing Whiskerly needs; with the
+# argument "fuzz", also what fuzzing needs (clang and its libFuzzer and sanitizer runtimes: some
+# 260 MB that nothing else uses, so only when fuzzing is asked for).
 # Quick when everything is there: it asks dpkg first and runs apt-get only for what is missing.
 set -euo pipefail
 
@@ -21,6 +23,9 @@ packages=(
   # the local HTTPS server of the cross-promotion tests
   python3
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -129,6 +129,18 @@ QList<AppDetail> paidAppsOf(const QList<AppDetail>& apps)
     return paid;
 }
 
+std::optional<Catalogue> decodeCatalogue(const QByteArray& body)
+{
+    auto response = decodeResponse(body);
+    if (!response)
+        return std::nullopt;
+    Catalogue catalogue;
+    catalogue.freeApps = freeAppsOf(response->results);
+    catalogue.paidApps = paidAppsOf(response->results);
+    catalogue.appDetails = std::move(response->results);
+    return catalogue;
+}
+
 std::optional<bannerInfo> fallbackBanner(const QList<AppDetail>& apps, qint64 defaultId)
 {
     for (const AppDetail& app : apps) {

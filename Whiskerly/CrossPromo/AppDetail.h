@@ -48,6 +48,15 @@ bool isFree(const AppDetail& app);
 QList<AppDetail> freeAppsOf(const QList<AppDetail>& apps);
 QList<AppDetail> paidAppsOf(const QList<AppDetail>& apps);
 
+// A decoded reply with its split: every app, the free ones and the paid ones, each in reply order.
+struct Catalogue {
+    QList<AppDetail> appDetails;
+    QList<AppDetail> freeApps;
+    QList<AppDetail> paidApps;
+};
+// The decode and the split in one step, as the load runs it off the main thread.
+std::optional<Catalogue> decodeCatalogue(const QByteArray& body);
+
 // The banner made from the first listed app with the default featured identifier, when there is one.
 std::optional<bannerInfo> fallbackBanner(const QList<AppDetail>& apps, qint64 defaultFeaturedItunesId);
 

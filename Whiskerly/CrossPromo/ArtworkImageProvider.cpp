@@ -1,6 +1,7 @@
 #include "ArtworkImageProvider.h"
 
 #include "AppDetail.h"
+#include "Executor.h"
 #include "HttpClient.h"
 
 #include <QCoreApplication>
@@ -8,11 +9,13 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QQmlEngine>
-#include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 namespace {
+std::atomic<int> g_responsesAlive{0};
+
 // Shared by the response (on the image reader's thread), the request (on the main thread) and the
 // decoder (on the pool); the response may be gone before the picture arrives.
 struct ArtworkState {
@@ -38,11 +41,13 @@ public:
     explicit ArtworkResponse(std::shared_ptr<ArtworkState> state) : m_state(std::move(state))
     {
         m_state->response = this;
+        ++g_responsesAlive;
     }
     ~ArtworkResponse() override
     {
         QMutexLocker lock(&m_state->mutex);
         m_state->response = nullptr;
+        --g_responsesAlive;
     }
     QQuickTextureFactory* textureFactory() const override
     {
@@ -93,6 +98,11 @@ std::optional<QUrl> ArtworkImageProvider::urlOf(const QString& id)
     return urlFromString(QString::fromUtf8(*decoded));
 }
 
+int ArtworkImageProvider::responsesAlive()
+{
+    return g_responsesAlive.load();
+}
+
 void ArtworkImageProvider::install(QQmlEngine& engine, HttpClient* http)
 {
     engine.addImageProvider(QLatin1String(providerId), new ArtworkImageProvider(http));
@@ -113,17 +123,22 @@ QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& i
                 state->finish({}, QStringLiteral("not an artwork URL"));
                 return;
             }
+            bool cancelled = false;
             {
                 QMutexLocker lock(&state->mutex);
-                if (state->cancelled)
-                    return;
+                cancelled = state->cancelled;
             }
-            http->get(*url, [state, requestedSize](const HttpResult& result) {
+            // A cancelled response must still finish: the image reader deletes it then.
+            if (cancelled) {
+                state->finish({}, QStringLiteral("cancelled"));
+                return;
+            }
+            http->get(*url, HttpClient::pictureLimit, [state, requestedSize](const HttpResult& result) {
                 if (!result.replied) {
                     state->finish({}, result.errorDescription);
                     return;
                 }
-                QThreadPool::globalInstance()->start([state, body = result.body, requestedSize] {
+                Executor::background().async([state, body = result.body, requestedSize] {
                     QImage image = decode(body, requestedSize);
                     if (image.isNull())
                         state->finish({}, QStringLiteral("the artwork is not a picture"));

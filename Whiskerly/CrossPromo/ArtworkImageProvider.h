@@ -27,6 +27,9 @@ public:
     // Adds the provider to an engine before it loads the window.
     static void install(QQmlEngine& engine, HttpClient* http);
 
+    // Responses made and not yet deleted by the image reader, for tests.
+    static int responsesAlive();
+
 private:
     HttpClient* m_http;
 };

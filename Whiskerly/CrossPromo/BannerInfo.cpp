@@ -2,13 +2,13 @@
 
 #include "BuildInfo.h"
 #include "Console.h"
+#include "Executor.h"
 #include "HttpClient.h"
 #include "Localization.h"
 #include "RandomSource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <memory>
@@ -106,11 +106,22 @@ std::optional<qint64> itunesId(const QString& storePageUrl)
     last.replace(QStringLiteral("id"), QString());  // one pass from the left
     if (last.isEmpty())
         return std::nullopt;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!decimal.match(last).hasMatch())
+    return decimalInteger(last);
+}
+
+std::optional<qint64> decimalInteger(const QString& text)
+{
+    // An optional sign, then digits to the very end: nothing before, nothing after (no line break,
+    // no space, which a regular expression's "$" or toLongLong would let through).
+    const qsizetype first = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
+    if (text.size() == first)
         return std::nullopt;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return std::nullopt;
+    }
     bool ok = false;
-    const qint64 n = last.toLongLong(&ok, 10);
+    const qint64 n = text.toLongLong(&ok, 10);
     if (!ok)
         return std::nullopt;
     return n;
@@ -136,8 +147,9 @@ namespace {
 using namespace BannerLoader;
 
 // GETs `text` and hands on the parsed object; a failed GET or a body that is not JSON prints its
-// error; every failure ends the loader with no banner.
-void getObject(HttpClient& http, const QString& text, const BannerCompletion& done,
+// error; every failure ends the loader with no banner. The body is parsed off the main thread;
+// `next` runs on the main queue.
+void getObject(HttpClient& http, Executor& executor, const QString& text, const BannerCompletion& done,
                const std::function<void(std::shared_ptr<HttpRequest>)>& onRequest,
                std::function<void(const QJsonObject&)> next)
 {
@@ -146,36 +158,39 @@ void getObject(HttpClient& http, const QString& text, const BannerCompletion& do
         done(std::nullopt);
         return;
     }
-    auto request = http.get(*url, [done, next = std::move(next)](const HttpResult& result) {
+    auto request = http.get(*url, HttpClient::documentLimit, [&executor, done, next = std::move(next)](const HttpResult& result) {
         if (!result.replied) {
             Console::print(result.errorDescription);
             done(std::nullopt);
             return;
         }
-        const auto parsed = parseObject(result.body);
-        if (const auto* error = std::get_if<ParseError>(&parsed)) {
-            Console::print(error->description);
-            done(std::nullopt);
-            return;
-        }
-        const auto& object = std::get<std::optional<QJsonObject>>(parsed);
-        if (!object) {
-            done(std::nullopt);
-            return;
-        }
-        next(*object);
+        runThenOnMain(
+            executor, [body = result.body] { return parseObject(body); },
+            [done, next](const std::variant<std::optional<QJsonObject>, ParseError>& parsed) {
+                if (const auto* error = std::get_if<ParseError>(&parsed)) {
+                    Console::print(error->description);
+                    done(std::nullopt);
+                    return;
+                }
+                const auto& object = std::get<std::optional<QJsonObject>>(parsed);
+                if (!object) {
+                    done(std::nullopt);
+                    return;
+                }
+                next(*object);
+            });
     });
     if (onRequest)
         onRequest(std::move(request));
 }
 } // namespace
 
-void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, RandomSource& random,
+void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, RandomSource& random, Executor& executor,
                      BannerCompletion done, std::function<void(std::shared_ptr<HttpRequest>)> onRequest)
 {
     const QString host = QString::fromLatin1(BuildInfo::publisherWebHost);
-    getObject(http, folderListText(host), done, onRequest,
-              [appDetails, &http, &random, done, onRequest, host](const QJsonObject& list) {
+    getObject(http, executor, folderListText(host), done, onRequest,
+              [appDetails, &http, &random, &executor, done, onRequest, host](const QJsonObject& list) {
                   const auto names = folders(list);
                   if (!names) {
                       done(std::nullopt);
@@ -183,7 +198,7 @@ void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, Rando
                   }
                   const QString folder = names->at(qsizetype(random.uniform(0, names->size() - 1)));
                   const QString base = folderBase(host, folder);
-                  getObject(http, base + QStringLiteral("titles.txt"), done, onRequest,
+                  getObject(http, executor, base + QStringLiteral("titles.txt"), done, onRequest,
                             [appDetails, done, base](const QJsonObject& titles) {
                                 const auto key = languageKey();
                                 if (!key) {

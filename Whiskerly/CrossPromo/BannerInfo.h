@@ -11,6 +11,7 @@
 #include <optional>
 #include <variant>
 
+class Executor;
 class HttpClient;
 class RandomSource;
 
@@ -58,6 +59,8 @@ std::optional<Entry> entry(const QJsonObject& titles, const QString& key);
 // The store identifier in a store page URL whose last path component is "id" + digits (an
 // extension allowed); none for any other text.
 std::optional<qint64> itunesId(const QString& storePageUrl);
+// An optional "+" or "-", then one or more digits 0-9 and nothing else, within 64 bits.
+std::optional<qint64> decimalInteger(const QString& text);
 
 // The formatted price of the first listed app with that identifier, else "---".
 QString priceOf(const QList<AppDetail>& apps, qint64 itunesId);
@@ -67,10 +70,11 @@ bannerInfo make(const Entry& entry, qint64 itunesId, const QString& price, const
 
 // Reads the publisher's folder list, picks a folder at random, reads its texts in the user's language
 // and answers with the banner, or none after any failure (printing the error of a failed GET or of a
-// body that is not JSON). Asynchronous: `done` runs once, on the main thread. `onRequest` receives
-// each request in flight, so that its owner can cancel it.
+// body that is not JSON). Asynchronous: the files are parsed on `executor`, off the main thread, and
+// `done` runs once, on the main thread. `onRequest` receives each request in flight, so that its
+// owner can cancel it.
 using BannerCompletion = std::function<void(std::optional<bannerInfo>)>;
-void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, RandomSource& random,
+void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, RandomSource& random, Executor& executor,
                      BannerCompletion done,
                      std::function<void(std::shared_ptr<class HttpRequest>)> onRequest = {});
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Whiskerly
 
 // The featured banner: artwork, title, subtitle and the price in its outline, one above the other.
+// Its texts come from the publisher's and the store's servers and are drawn as they stand.
 Item {
     id: root
     required property var model
@@ -69,6 +70,7 @@ Item {
                 width: parent.width
                 height: root.g.titleHeight
                 text: root.banner.title
+                textFormat: Text.PlainText
                 font.pixelSize: root.g.titleSize
                 color: "black"
                 horizontalAlignment: Text.AlignHCenter
@@ -84,6 +86,7 @@ Item {
             width: root.g.subtitleWidth
             height: root.g.subtitleHeight
             text: root.banner.subtitle
+            textFormat: Text.PlainText
             font.pixelSize: root.g.subtitleSize
             color: Pictures.color("xpromo_description")
             horizontalAlignment: Text.AlignHCenter
@@ -109,6 +112,7 @@ Item {
                 width: 70
                 height: 25
                 text: root.banner.price
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: Font.Medium
                 color: Pictures.color("xpromo_blue")

@@ -1,10 +1,12 @@
 #include "XPromoView.h"
 
+#include "AppListModel.h"
 #include "ArtworkImageProvider.h"
 #include "BuildInfo.h"
 #include "Canvas.h"
 #include "Console.h"
 #include "Device.h"
+#include "Executor.h"
 #include "HttpClient.h"
 #include "Localization.h"
 #include "MainQueue.h"
@@ -41,6 +43,8 @@ const CrossPromoPlatform& CrossPromoPlatform::shared()
         g_platform.storeSheet = &StoreProductSheet::shared();
     if (!g_platform.random)
         g_platform.random = &RandomSource::system();
+    if (!g_platform.executor)
+        g_platform.executor = &Executor::background();
     return g_platform;
 }
 
@@ -65,6 +69,12 @@ XPromoView::StoreView::StoreView(qint64 itunesId, std::function<void()> dismissH
 XPromoView::XPromoView(Binding<bool> xPromoIsShowing, CrossPromoPlatform platform, QObject* parent)
     : QObject(parent), m_xPromoIsShowing(std::move(xPromoIsShowing)), m_platform(platform)
 {
+    if (!m_platform.executor)
+        m_platform.executor = &Executor::background();
+    const auto tapped = [this](const AppDetail& app) { appRowTapped(app); };
+    m_appDetails = new AppListModel(tapped, this);
+    m_freeApps = new AppListModel(tapped, this);
+    m_paidApps = new AppListModel(tapped, this);
     installNavigationBarLook();
 }
 
@@ -103,32 +113,52 @@ void XPromoView::fetchApps(BannerCompletion done)
         return;
     }
     QPointer<XPromoView> self(this);
-    HttpClient& http = *m_platform.http;
-    RandomSource& random = *m_platform.random;
-    m_request = http.get(*url, [self, done, &http, &random](const HttpResult& result) {
+    const CrossPromoPlatform platform = m_platform;
+    m_request = platform.http->get(*url, HttpClient::documentLimit, [self, done, platform](const HttpResult& result) {
         if (!result.replied) {
             Console::print(result.errorDescription);
             done(std::nullopt);
             return;
         }
-        const auto response = decodeResponse(result.body);
-        if (!response || !self) {
-            done(std::nullopt);
-            return;
-        }
-        self->setLists(response->results);
-        fetchBannerInfo(response->results, http, random, done, [self](std::shared_ptr<HttpRequest> request) {
-            if (self)
-                self->m_request = std::move(request);
-        });
+        // The decode and the split run off the main thread; the lists are written on the main queue.
+        runThenOnMain(
+            *platform.executor, [body = result.body] { return decodeCatalogue(body); },
+            [self, done, platform](std::optional<Catalogue> catalogue) {
+                if (!catalogue || !self) {
+                    done(std::nullopt);
+                    return;
+                }
+                const QList<AppDetail> apps = catalogue->appDetails;
+                self->setLists(std::move(*catalogue));
+                fetchBannerInfo(apps, *platform.http, *platform.random, *platform.executor, done,
+                                [self](std::shared_ptr<HttpRequest> request) {
+                                    if (self)
+                                        self->m_request = std::move(request);
+                                });
+            });
     });
 }
 
-void XPromoView::setLists(const QList<AppDetail>& apps)
+const QList<AppDetail>& XPromoView::appDetails() const
 {
-    m_appDetails = apps;
-    m_freeApps = freeAppsOf(apps);
-    m_paidApps = paidAppsOf(apps);
+    return m_appDetails->apps();
+}
+
+const QList<AppDetail>& XPromoView::freeApps() const
+{
+    return m_freeApps->apps();
+}
+
+const QList<AppDetail>& XPromoView::paidApps() const
+{
+    return m_paidApps->apps();
+}
+
+void XPromoView::setLists(Catalogue catalogue)
+{
+    m_appDetails->setApps(std::move(catalogue.appDetails));
+    m_freeApps->setApps(std::move(catalogue.freeApps));
+    m_paidApps->setApps(std::move(catalogue.paidApps));
     emit listsChanged();
 }
 
@@ -140,7 +170,7 @@ void XPromoView::applyBanner(const std::optional<bannerInfo>& banner)
         emit bannerDataChanged();
         return;
     }
-    if (auto fallback = fallbackBanner(m_appDetails, defaultFeaturedItunesId())) {
+    if (auto fallback = fallbackBanner(appDetails(), defaultFeaturedItunesId())) {
         m_bannerData = std::move(fallback);
         emit bannerDataChanged();
     }
@@ -208,14 +238,6 @@ void XPromoView::appRowTapped(const AppDetail& app)
     toggleAppStore();
 }
 
-void XPromoView::appRowTapped(qint64 itunesId)
-{
-    const auto found = std::find_if(m_appDetails.cbegin(), m_appDetails.cend(),
-                                    [itunesId](const AppDetail& app) { return app.itunesId == itunesId; });
-    if (found != m_appDetails.cend())
-        appRowTapped(*found);
-}
-
 void XPromoView::sendTracking(const QString& urlString)
 {
     track(*m_platform.http, urlString);
@@ -227,7 +249,7 @@ void XPromoView::track(HttpClient& http, const QString& urlString)
     if (!url)
         return;
     // Nobody waits for it and it outlives the panel; it only prints.
-    http.get(*url, [](const HttpResult& result) {
+    http.get(*url, HttpClient::documentLimit, [](const HttpResult& result) {
         if (result.replied)
             Console::print(QStringLiteral("track: received %1 bytes").arg(result.body.size()));
         else
@@ -282,23 +304,6 @@ QString XPromoView::artworkString225(const QString& artworkString)
 QString XPromoView::ratingCountText(qint64 count)
 {
     return QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
-}
-
-QVariantList XPromoView::rows(const QList<AppDetail>& apps)
-{
-    QVariantList list;
-    for (const AppDetail& app : apps) {
-        list.append(QVariantMap{
-            {QStringLiteral("itunesId"), app.itunesId},
-            {QStringLiteral("title"), app.title},
-            {QStringLiteral("genre"), app.genreName},
-            {QStringLiteral("stars"), starImageNames(app.rating)},
-            {QStringLiteral("count"), ratingCountText(app.ratingCount)},
-            {QStringLiteral("price"), app.formattedPrice.toUpper()},
-            {QStringLiteral("artwork"), ArtworkImageProvider::source(artworkString225(app.artworkString))},
-        });
-    }
-    return list;
 }
 
 QVariantMap XPromoView::banner() const

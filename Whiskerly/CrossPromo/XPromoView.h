@@ -15,17 +15,20 @@
 #include <memory>
 #include <optional>
 
+class AppListModel;
+class Executor;
 class HttpClient;
 class HttpRequest;
 class RandomSource;
 class StoreProductSheet;
 
-// What the cross-promotion panel runs on: the app wires in the network, the store sheet and the
-// system's random source; tests their own.
+// What the cross-promotion panel runs on: the app wires in the network, the store sheet, the
+// system's random source and the executor that decodes replies off the main thread; tests their own.
 struct CrossPromoPlatform {
     HttpClient* http = nullptr;
     StoreProductSheet* storeSheet = nullptr;
     RandomSource* random = nullptr;
+    Executor* executor = nullptr;
 
     static const CrossPromoPlatform& shared();
     static void setShared(const CrossPromoPlatform& platform);  // start-up and tests
@@ -48,13 +51,12 @@ class XPromoView : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(XPromoViewState)
     QML_UNCREATABLE("made by the top row for each presentation")
-    Q_PROPERTY(QVariantList appDetails READ appDetailRows NOTIFY listsChanged)
-    Q_PROPERTY(QVariantList freeApps READ freeAppRows NOTIFY listsChanged)
-    Q_PROPERTY(QVariantList paidApps READ paidAppRows NOTIFY listsChanged)
+    Q_PROPERTY(AppListModel* appDetails READ appDetailList CONSTANT)
+    Q_PROPERTY(AppListModel* freeApps READ freeAppList CONSTANT)
+    Q_PROPERTY(AppListModel* paidApps READ paidAppList CONSTANT)
     Q_PROPERTY(QVariantMap banner READ banner NOTIFY bannerDataChanged)
     Q_PROPERTY(QVariantMap bannerGeometry READ bannerGeometryMap CONSTANT)
     Q_PROPERTY(bool appStoreIsShowing READ appStoreIsShowing NOTIFY appStoreChanged)
-    Q_PROPERTY(qint64 itunesId READ itunesId NOTIFY appStoreChanged)
     Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
     Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT)
     Q_PROPERTY(QString paidTitle READ paidTitle CONSTANT)
@@ -95,9 +97,13 @@ public:
     XPromoView(Binding<bool> xPromoIsShowing, CrossPromoPlatform platform, QObject* parent = nullptr);
     ~XPromoView() override;
 
-    const QList<AppDetail>& appDetails() const { return m_appDetails; }
-    const QList<AppDetail>& freeApps() const { return m_freeApps; }
-    const QList<AppDetail>& paidApps() const { return m_paidApps; }
+    const QList<AppDetail>& appDetails() const;
+    const QList<AppDetail>& freeApps() const;
+    const QList<AppDetail>& paidApps() const;
+    // The same lists as the rows that QML draws.
+    AppListModel* appDetailList() const { return m_appDetails; }
+    AppListModel* freeAppList() const { return m_freeApps; }
+    AppListModel* paidAppList() const { return m_paidApps; }
     const std::optional<bannerInfo>& bannerData() const { return m_bannerData; }
     bool appStoreIsShowing() const { return m_appStoreIsShowing; }
     qint64 itunesId() const { return m_itunesId; }
@@ -114,7 +120,6 @@ public:
     Q_INVOKABLE void storeDismissHandler();
     Q_INVOKABLE void bannerTapped();
     void appRowTapped(const AppDetail& app);
-    Q_INVOKABLE void appRowTapped(qint64 itunesId);
     void sendTracking(const QString& urlString);
     static void track(HttpClient& http, const QString& urlString);
 
@@ -125,9 +130,6 @@ public:
     static bool isPhone();
     static bool isPad();
 
-    QVariantList appDetailRows() const { return rows(m_appDetails); }
-    QVariantList freeAppRows() const { return rows(m_freeApps); }
-    QVariantList paidAppRows() const { return rows(m_paidApps); }
     QVariantMap banner() const;
     QVariantMap bannerGeometryMap() const;
     static QString navigationTitle();
@@ -146,14 +148,13 @@ signals:
 
 private:
     static void installNavigationBarLook();
-    static QVariantList rows(const QList<AppDetail>& apps);
-    void setLists(const QList<AppDetail>& apps);
+    void setLists(Catalogue catalogue);
     void toggleAppStore();
     void updateStoreHost();
 
-    QList<AppDetail> m_appDetails;
-    QList<AppDetail> m_freeApps;
-    QList<AppDetail> m_paidApps;
+    AppListModel* m_appDetails;
+    AppListModel* m_freeApps;
+    AppListModel* m_paidApps;
     Binding<bool> m_xPromoIsShowing;
     bool m_appStoreIsShowing = false;
     qint64 m_itunesId = 0;

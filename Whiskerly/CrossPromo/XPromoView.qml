@@ -18,28 +18,17 @@ Rectangle {
         id: content
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
 
+        // The banner and every app in one scrolling list.
         Loader {
             anchors.fill: parent
             active: root.model.usesPhoneLayout
-            sourceComponent: Flickable {
-                objectName: "xPromoPhoneScroll"
-                contentWidth: width
-                contentHeight: phoneColumn.height
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                ScrollIndicator.vertical: ScrollIndicator { active: true }
-                Column {
-                    id: phoneColumn
-                    width: parent.width
-                    spacing: root.spacing
-                    XPromoBanner { model: root.model; width: parent.width }
-                    XPromoAppList {
-                        objectName: "xPromoAllApps"
-                        width: parent.width
-                        apps: root.model.appDetails
-                        pad: root.model.usesPadDividers
-                        onTapped: (itunesId) => root.model.appRowTapped(itunesId)
-                    }
+            sourceComponent: XPromoAppList {
+                objectName: "xPromoAllApps"
+                apps: root.model.appDetails
+                pad: root.model.usesPadDividers
+                leading: Item {
+                    implicitHeight: phoneBanner.height + root.spacing
+                    XPromoBanner { id: phoneBanner; model: root.model; width: parent.width }
                 }
             }
         }
@@ -66,6 +55,7 @@ Rectangle {
                             width: categories.columnWidth - 23
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.model.paidTitle
+                            textFormat: Text.PlainText
                             font.pixelSize: 17
                         }
                         Rectangle {
@@ -79,6 +69,7 @@ Rectangle {
                             width: categories.columnWidth - 13
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.model.freeTitle
+                            textFormat: Text.PlainText
                             font.pixelSize: 17
                         }
                     }
@@ -87,22 +78,12 @@ Rectangle {
                         width: parent.width
                         height: content.height - banner.height - root.spacing - root.model.headerBarHeight
                         clip: true
-                        Flickable {
+                        XPromoAppList {
                             objectName: "xPromoPaidColumn"
                             width: categories.columnWidth
                             height: parent.height
-                            contentWidth: width
-                            contentHeight: paidList.height
-                            boundsBehavior: Flickable.StopAtBounds
-                            clip: true
-                            ScrollIndicator.vertical: ScrollIndicator { active: true }
-                            XPromoAppList {
-                                id: paidList
-                                width: parent.width
-                                apps: root.model.paidApps
-                                pad: root.model.usesPadDividers
-                                onTapped: (itunesId) => root.model.appRowTapped(itunesId)
-                            }
+                            apps: root.model.paidApps
+                            pad: root.model.usesPadDividers
                         }
                         Rectangle {
                             x: categories.columnWidth + root.spacing
@@ -110,23 +91,13 @@ Rectangle {
                             height: parent.height
                             color: "#AAAAAA"
                         }
-                        Flickable {
+                        XPromoAppList {
                             objectName: "xPromoFreeColumn"
                             x: categories.columnWidth + 0.5 + 2 * root.spacing
                             width: categories.columnWidth
                             height: parent.height
-                            contentWidth: width
-                            contentHeight: freeList.height
-                            boundsBehavior: Flickable.StopAtBounds
-                            clip: true
-                            ScrollIndicator.vertical: ScrollIndicator { active: true }
-                            XPromoAppList {
-                                id: freeList
-                                width: parent.width
-                                apps: root.model.freeApps
-                                pad: root.model.usesPadDividers
-                                onTapped: (itunesId) => root.model.appRowTapped(itunesId)
-                            }
+                            apps: root.model.freeApps
+                            pad: root.model.usesPadDividers
                         }
                     }
                 }
@@ -144,6 +115,7 @@ Rectangle {
         Text {
             anchors.centerIn: parent
             text: root.model.navigationTitle
+            textFormat: Text.PlainText
             color: root.model.navigationBar.titleColor
             font.pixelSize: 17
             font.weight: Font.DemiBold
@@ -152,6 +124,7 @@ Rectangle {
             objectName: "xPromoDone"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             text: root.model.doneTitle
+            textFormat: Text.PlainText
             color: Pictures.color("xpromo_blue")
             font.pixelSize: 17
             opacity: doneTap.pressed ? 0.25 : 1.0

@@ -1,5 +1,7 @@
 #include "QSettingsUserDefaults.h"
 
+#include "Console.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,13 @@ namespace {
 const QString dateTag = QStringLiteral("$date");
 const QString doubleTag = QStringLiteral("$double");
 
-bool readJson(QIODevice& device, QSettings::SettingsMap& map)
+// Whole files written by writeJson on this thread. QSettings calls it only once it holds the file
+// to write, and its status keeps only the first error, so a write that did not reach the disk is
+// one that did not get here.
+thread_local quint64 t_filesWritten = 0;
+} // namespace
+
+bool QSettingsUserDefaults::readJson(QIODevice& device, QSettings::SettingsMap& map)
 {
     const QByteArray data = device.readAll();
     if (data.trimmed().isEmpty())
@@ -30,15 +38,19 @@ bool readJson(QIODevice& device, QSettings::SettingsMap& map)
     return true;
 }
 
-bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
+bool QSettingsUserDefaults::writeJson(QIODevice& device, const QSettings::SettingsMap& map)
 {
     QJsonObject object;
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), QSettingsUserDefaults::encode(it.value()));
     const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    return device.write(data) == data.size();
+    if (device.write(data) != data.size())
+        return false;
+    ++t_filesWritten;
+    return true;
 }
 
+namespace {
 // The store's own representation: every integer kind becomes a 64-bit integer.
 QVariant normalised(const QVariant& value)
 {
@@ -137,8 +149,11 @@ void QSettingsUserDefaults::open()
     // QSettings would replace the broken file at its next sync: keep it before that can happen.
     m_settings.reset();
     const QString aside = brokenName(m_path);
-    if (QFile::rename(m_path, aside) || (QFile::copy(m_path, aside) && QFile::remove(m_path)))
+    QFile broken(m_path);
+    if (broken.rename(aside))  // falls back to a copy and a removal
         m_brokenFileKeptAs = aside;
+    else
+        Console::print(QStringLiteral("Could not move the damaged settings file %1 aside: %2").arg(m_path, broken.errorString()));
     m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
 }
 
@@ -152,12 +167,23 @@ void QSettingsUserDefaults::set(const QString& key, const QVariant& value)
 {
     const QMutexLocker lock(&m_mutex);
     m_settings->setValue(key, normalised(value));
-    m_settings->sync();
+    save();
 }
 
 void QSettingsUserDefaults::remove(const QString& key)
 {
     const QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
+    save();
+}
+
+void QSettingsUserDefaults::save()
+{
+    // A write that fails stays pending in QSettings: reads still see it, and the next write tries again.
+    const quint64 written = t_filesWritten;
+    const QSettings::Status before = m_settings->status();
     m_settings->sync();
+    const bool failed = t_filesWritten == written || (before == QSettings::NoError && m_settings->status() == QSettings::AccessError);
+    if (failed)
+        Console::print(QStringLiteral("Could not save the settings to ") + m_path);
 }

@@ -13,6 +13,9 @@
 //
 // A file that cannot be read as JSON is moved aside (kept as "<file>.broken-<UTC time>") before
 // anything is written, so the defaults apply and the old content is not lost.
+//
+// A write that cannot reach the disk (a read-only directory or file), and a broken file that cannot
+// be moved aside, print one line each; the value written is still read back for the rest of the run.
 class QSettingsUserDefaults final : public UserDefaults {
 public:
     // The app's file: "settings.json" in the app's config location.
@@ -34,9 +37,13 @@ public:
     // The file encoding, exposed for tests: a QVariant as a JSON value and back.
     static QJsonValue encode(const QVariant& value);
     static QVariant decode(const QJsonValue& value);
+    // The whole file as QSettings reads and writes it: its JSON object and the settings map.
+    static bool readJson(QIODevice& device, QSettings::SettingsMap& map);
+    static bool writeJson(QIODevice& device, const QSettings::SettingsMap& map);
 
 private:
     void open();
+    void save();
 
     QString m_path;
     QString m_brokenFileKeptAs;

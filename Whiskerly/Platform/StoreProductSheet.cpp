@@ -1,6 +1,7 @@
 #include "StoreProductSheet.h"
 
 #include "BuildInfo.h"
+#include "Console.h"
 #include "MainQueue.h"
 #include "UrlOpener.h"
 
@@ -30,7 +31,9 @@ QUrl BrowserStoreProductSheet::storePageUrl(qint64 itunesId)
 
 void BrowserStoreProductSheet::show(qint64 itunesId, std::function<void()> didFinish)
 {
-    UrlOpener::shared().open(storePageUrl(itunesId));
+    const QUrl page = storePageUrl(itunesId);
+    if (!UrlOpener::shared().open(page))
+        Console::print(QStringLiteral("Could not open the store page ") + page.toString());
     // Reported on a later turn, once the caller has finished presenting.
     MainQueue::main().async(std::move(didFinish));
 }

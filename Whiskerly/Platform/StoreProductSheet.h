@@ -18,7 +18,8 @@ public:
 };
 
 // The desktop has no store sheet: the app's store page opens in the user's browser, and the sheet
-// counts as finished as soon as it is handed over.
+// counts as finished as soon as it is handed over (a page that the system could not open prints
+// one line and counts as finished too).
 class BrowserStoreProductSheet final : public StoreProductSheet {
 public:
     void show(qint64 itunesId, std::function<void()> didFinish) override;

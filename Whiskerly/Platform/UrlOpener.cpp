@@ -20,7 +20,7 @@ void UrlOpener::setShared(UrlOpener* opener)
     g_shared = opener;
 }
 
-void DesktopUrlOpener::open(const QUrl& url)
+bool DesktopUrlOpener::open(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

@@ -2,11 +2,12 @@
 
 #include <QUrl>
 
-// Hands a URL to the system (the browser for a web page); the outcome is not reported.
+// Hands a URL to the system (the browser for a web page). What happens after that is not reported.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void open(const QUrl& url) = 0;
+    // False when the system could not take the URL (no browser, no handler for its scheme).
+    virtual bool open(const QUrl& url) = 0;
 
     // The desktop's opener unless another one is installed.
     static UrlOpener& shared();
@@ -15,5 +16,5 @@ public:
 
 class DesktopUrlOpener final : public UrlOpener {
 public:
-    void open(const QUrl& url) override;
+    bool open(const QUrl& url) override;
 };

@@ -7,6 +7,7 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/Bundle.cpp Platform/Bundle.h
     Platform/Console.cpp Platform/Console.h
     Platform/Device.cpp Platform/Device.h
+    Platform/Executor.cpp Platform/Executor.h
     Platform/HttpClient.cpp Platform/HttpClient.h
     Platform/JsonLinesAnalytics.cpp Platform/JsonLinesAnalytics.h
     Platform/MainQueue.cpp Platform/MainQueue.h

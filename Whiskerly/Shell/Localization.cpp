@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace {
-// One translator per string-table file: the default table's and the cross-promotion panel's.
-std::vector<QTranslator*> g_translators;
+// One translator per string-table file: the default table's and the cross-promotion panel's, freed
+// at exit.
+std::vector<std::unique_ptr<QTranslator>> g_translators;
 const char* const tableFiles[] = {"whiskerly", "xpromolocalizable"};
 
 // The keys of the default table, marked for lupdate.
@@ -33,26 +34,22 @@ const char* const appKeyTexts[] = {
 
 bool Localization::load(const QLocale& locale)
 {
-    std::vector<QTranslator*> loaded;
+    std::vector<std::unique_ptr<QTranslator>> loaded;
     const QString dir = QStringLiteral(":/i18n");
     for (const char* file : tableFiles) {
         auto translator = std::make_unique<QTranslator>();
         const QString name = QString::fromLatin1(file);
         if (translator->load(locale, name, QStringLiteral("_"), dir)
             || translator->load(name + QStringLiteral("_en"), dir))
-            loaded.push_back(translator.release());
+            loaded.push_back(std::move(translator));
     }
     if (loaded.empty())
         return false;
-    for (QTranslator* old : g_translators) {
-        if (QCoreApplication::instance())
-            QCoreApplication::removeTranslator(old);
-        delete old;
-    }
-    g_translators = loaded;
+    // A translator removes itself from the application when it is deleted.
+    g_translators = std::move(loaded);
     if (QCoreApplication::instance()) {
-        for (QTranslator* translator : g_translators)
-            QCoreApplication::installTranslator(translator);
+        for (const auto& translator : g_translators)
+            QCoreApplication::installTranslator(translator.get());
     }
     return true;
 }
@@ -60,7 +57,7 @@ bool Localization::load(const QLocale& locale)
 std::optional<QString> Localization::entry(const QString& key, const char* table)
 {
     const QByteArray source = key.toUtf8();
-    for (const QTranslator* translator : g_translators) {
+    for (const auto& translator : g_translators) {
         const QString text = translator->translate(table, source.constData());
         if (!text.isNull())
             return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDetail.h"
+#include "Executor.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
 #include "StoreProductSheet.h"
@@ -11,18 +12,22 @@
 
 #include <memory>
 
-// Answers GETs from a table, each on a later turn of the main queue, and keeps every requested URL.
-// A URL without an answer fails with "no answer for <url>", so that a test comparing `requested`
-// sees every unexpected request.
+// Answers GETs from a table, each on a later turn of the main queue, and keeps every requested URL
+// (a URL that is not HTTPS never leaves, as with the real client). A URL without an answer fails with
+// "no answer for <url>", so that a test comparing `requested` sees every unexpected request; a reply
+// above the request's limit fails as the real client's does.
 class FakeHttpClient final : public HttpClient {
 public:
-    std::shared_ptr<HttpRequest> get(const QUrl& url, Completion done) override
+    std::shared_ptr<HttpRequest> send(const QUrl& url, qint64 maxBytes, Completion done) override
     {
         requested.append(url);
+        limits.append(maxBytes);
         auto request = std::make_shared<Request>();
-        const HttpResult result = answers.contains(url.toString())
-                                      ? answers.value(url.toString())
-                                      : HttpResult::error(QStringLiteral("no answer for ") + url.toString());
+        HttpResult result = answers.contains(url.toString())
+                                ? answers.value(url.toString())
+                                : HttpResult::error(QStringLiteral("no answer for ") + url.toString());
+        if (result.replied && result.body.size() > maxBytes)
+            result = HttpResult::error(tooLargeDescription(maxBytes));
         if (held.contains(url.toString())) {
             pending.append({request, result, std::move(done)});
             return request;
@@ -45,6 +50,7 @@ public:
     QHash<QString, HttpResult> answers;
     QStringList held;
     QList<QUrl> requested;
+    QList<qint64> limits;  // each request's reply limit
 
 private:
     struct Request final : HttpRequest {
@@ -63,6 +69,30 @@ private:
         });
     }
     QList<Pending> pending;
+};
+
+// Runs work at once, on the calling thread: the decoding then ends before the main queue's next
+// turn, as tests in virtual time expect.
+class InlineExecutor final : public Executor {
+public:
+    void async(std::function<void()> work) override
+    {
+        ++jobs;
+        work();
+    }
+    int jobs = 0;
+};
+
+// Keeps the work until the test runs it, on the test's own thread.
+class HeldExecutor final : public Executor {
+public:
+    void async(std::function<void()> work) override { jobs.append(std::move(work)); }
+    void runAll()
+    {
+        for (auto& job : std::exchange(jobs, {}))
+            job();
+    }
+    QList<std::function<void()>> jobs;
 };
 
 // Keeps every shown store item; the user finishes with a sheet when the test says so.

@@ -27,13 +27,20 @@ QUrl TestHttpsServer::base(const QString& pathPrefix) const
 
 std::unique_ptr<QtHttpClient> TestHttpsServer::client(bool trusted, const QString& storePrefix) const
 {
+    Prefixes prefixes;
+    prefixes.store = storePrefix;
+    return client(trusted, prefixes, QtHttpClient::defaultDeadlineMs);
+}
+
+std::unique_ptr<QtHttpClient> TestHttpsServer::client(bool trusted, const Prefixes& prefixes, int deadlineMs) const
+{
     QtHttpClient::TestRouting routing;
-    routing.hostBases.insert(QString::fromLatin1(BuildInfo::storeWebHost), base(storePrefix));
-    routing.hostBases.insert(QString::fromLatin1(BuildInfo::publisherWebHost), base(QStringLiteral("publisher")));
-    routing.hostBases.insert(QStringLiteral("artwork.whiskerly.test"), base(QStringLiteral("artwork")));
+    routing.hostBases.insert(QString::fromLatin1(BuildInfo::storeWebHost), base(prefixes.store));
+    routing.hostBases.insert(QString::fromLatin1(BuildInfo::publisherWebHost), base(prefixes.publisher));
+    routing.hostBases.insert(QStringLiteral("artwork.whiskerly.test"), base(prefixes.artwork));
     if (trusted)
         routing.extraCaCertificates = QSslCertificate::fromPath(m_dir + QStringLiteral("/cert.pem"));
-    return std::make_unique<QtHttpClient>(std::move(routing));
+    return std::make_unique<QtHttpClient>(std::move(routing), deadlineMs);
 }
 
 void TestHttpsServer::mark()

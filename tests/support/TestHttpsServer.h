@@ -17,10 +17,19 @@ public:
     int port() const { return m_port; }
     QUrl base(const QString& pathPrefix) const;  // https://127.0.0.1:port/pathPrefix
 
+    // Where the client sends each host: a path prefix on this server.
+    struct Prefixes {
+        QString store = QStringLiteral("store");
+        QString publisher = QStringLiteral("publisher");
+        QString artwork = QStringLiteral("artwork");
+    };
+
     // A client that sends the store's and the publisher's hosts and the fixtures' artwork host to this
     // server, under /store, /publisher and /artwork (or `storePrefix` for the store), trusting its
     // certificate only when `trusted`.
     std::unique_ptr<QtHttpClient> client(bool trusted = true, const QString& storePrefix = QStringLiteral("store")) const;
+    // The same with every prefix chosen, and a deadline for each request.
+    std::unique_ptr<QtHttpClient> client(bool trusted, const Prefixes& prefixes, int deadlineMs) const;
 
     // Request lines ("GET /path?query 200") logged since the last mark().
     void mark();

@@ -2,6 +2,10 @@
 
 #include <QtTest>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 // A store that is also the standard one, so the read rule goes through it.
@@ -44,19 +48,38 @@ struct Restarted {
 
 const char* const probeVariable = "WHISKERLY_SETTINGS_PROBE";
 
-Restarted restart(const QString& path)
+// This test program again, as a fresh process with `variable` set to `path`: its standard output,
+// or none when it fails or does not finish in time. `unprivileged` runs it as "nobody" when the
+// tests run as root, whom file permissions do not stop.
+std::optional<QByteArray> runChild(const char* variable, const QString& path, bool unprivileged = false)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(probeVariable), path);
+    env.insert(QString::fromLatin1(variable), path);
     child.setProcessEnvironment(env);
+    if (unprivileged) {
+        child.setChildProcessModifier([] {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(97);
+        });
+    }
     child.start(QCoreApplication::applicationFilePath(), {});
     if (!child.waitForFinished(10000)) {
         child.kill();
         child.waitForFinished(1000);
-        return {};
+        return std::nullopt;
     }
-    return {QJsonDocument::fromJson(child.readAllStandardOutput()).object()};
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    return child.readAllStandardOutput();
+}
+
+Restarted restart(const QString& path)
+{
+    const auto output = runChild(probeVariable, path);
+    if (!output)
+        return {};
+    return {QJsonDocument::fromJson(*output).object()};
 }
 
 int probe(const QString& path)
@@ -74,6 +97,31 @@ int probe(const QString& path)
     }
     UserDefaults::setStandard(nullptr);
     fputs(QJsonDocument(keys).toJson().constData(), stdout);
+    return 0;
+}
+
+const char* const writerVariable = "WHISKERLY_SETTINGS_WRITER";
+
+// A fresh process, unprivileged, that opens the store at `path`, writes twice and reads back between
+// the writes: the console lines that it printed, and its own "read ..." line.
+QStringList writeInChild(const QString& path)
+{
+    const auto output = runChild(writerVariable, path, true);
+    if (!output)
+        return {QStringLiteral("the writer failed")};
+    return QString::fromUtf8(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int writer(const QString& path)
+{
+    QSettingsUserDefaults store(path);
+    UserDefaults::setStandard(&store);
+    saveUserDefault(eulaKey, true);
+    const auto eula = userDefaultBool(eulaKey);
+    std::printf("read eula %s\n", eula ? (*eula ? "true" : "false") : "absent");
+    std::fflush(stdout);
+    saveUserDefault(launchCountKey, qint64(2));
+    UserDefaults::setStandard(nullptr);
     return 0;
 }
 
@@ -167,8 +215,9 @@ private slots:
     void handWrittenFile()
     {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        writeAll(m_path, R"({"launchCount": "3", "eula": 1, "askMeLaterDate": "2024-01-01T00:00:00Z",
-                             "xpromo": true, "clearReviewNag": {"$date": "not a date"}})");
+        QFile handWritten(QStringLiteral(WHISKERLY_SOURCE_DIR "/tests/fixtures/settings/hand_written.json"));
+        QVERIFY(handWritten.open(QIODevice::ReadOnly));
+        writeAll(m_path, handWritten.readAll());
         StandardStore store(m_path);
         QVERIFY(store->brokenFileKeptAs().isEmpty());
         QCOMPARE(userDefaultBool(xpromoKey), std::optional<bool>(true));
@@ -235,11 +284,82 @@ private slots:
                  QStringList{QStringLiteral("settings.json")});
     }
 
+    // A write that cannot reach the disk prints one line each time; what was written is still read
+    // back in the run; a broken file that cannot be moved aside prints one line and stays as it was.
+    void aFileOperationThatFailsPrintsOneLine_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("content");  // of the file before, if any
+        QTest::addColumn<bool>("brokenLine");
+        QTest::addColumn<int>("writeLines");
+        QTest::newRow("a writable directory") << "writable" << QByteArray() << false << 0;
+        QTest::newRow("a read-only directory") << "read-only directory" << QByteArray() << false << 2;
+        QTest::newRow("a read-only file") << "read-only file" << QByteArray(R"({"launchCount": 5})") << false << 2;
+        QTest::newRow("a directory that is a file") << "not a directory" << QByteArray() << false << 2;
+        QTest::newRow("a broken file in a read-only directory") << "read-only directory" << QByteArray("{\"eula\": tr") << true << 2;
+    }
+    void aFileOperationThatFailsPrintsOneLine()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, brokenLine);
+        QFETCH(int, writeLines);
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const QString dir = m_dir->filePath(QStringLiteral("config"));
+        QString path = dir + QStringLiteral("/settings.json");
+        QVERIFY(QDir().mkpath(dir));
+        if (!content.isEmpty())
+            writeAll(path, content);
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::ExeOther;
+        const QFile::Permissions everyone = readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        if (setup == QLatin1String("writable") || setup == QLatin1String("read-only file"))
+            QVERIFY(QFile::setPermissions(dir, everyone));
+        if (setup == QLatin1String("read-only directory"))
+            QVERIFY(QFile::setPermissions(dir, readOnly));
+        if (setup == QLatin1String("read-only file"))
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (setup == QLatin1String("not a directory")) {
+            writeAll(dir + QStringLiteral("/blocker"), "a file");
+            path = dir + QStringLiteral("/blocker/settings.json");
+        }
+
+        const QStringList lines = writeInChild(path);
+
+        QStringList expected;
+        if (brokenLine)
+            expected << QStringLiteral("Could not move the damaged settings file %1 aside: ").arg(path);
+        if (writeLines > 0)
+            expected << QStringLiteral("Could not save the settings to ") + path;
+        expected << QStringLiteral("read eula true");  // the value written, for the rest of the run
+        if (writeLines > 1)
+            expected << QStringLiteral("Could not save the settings to ") + path;
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines[i].startsWith(expected[i]), qPrintable(lines[i] + QStringLiteral(" / ") + expected[i]));
+        if (brokenLine)
+            QVERIFY2(lines.first().size() > expected.first().size(), "the line gives the reason");
+        // Nothing that was on the disk is lost.
+        if (!content.isEmpty())
+            QCOMPARE(readAll(path), content);
+        if (writeLines == 0)
+            QCOMPARE(restart(path).text(launchCountKey), QStringLiteral("2"));
+    }
+
     void appFileIsInConfigLocation()
     {
         QStandardPaths::setTestModeEnabled(true);
         QCOMPARE(QFileInfo(QSettingsUserDefaults::defaultFilePath()).absolutePath(),
                  QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    }
+
+    void cleanup()
+    {
+        // Writable again, so that the temporary directory can go.
+        QDirIterator it(m_dir->path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
 private:
@@ -252,6 +372,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(probeVariable))
         return probe(qEnvironmentVariable(probeVariable));
+    if (qEnvironmentVariableIsSet(writerVariable))
+        return writer(qEnvironmentVariable(writerVariable));
     SettingsTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

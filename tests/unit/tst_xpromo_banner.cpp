@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 const QString host = QString::fromLatin1(BuildInfo::publisherWebHost);
 const QString foldersUrl = QStringLiteral("https://") + host + QStringLiteral("/xpromo/folders.txt");
@@ -23,15 +25,16 @@ struct Loader {
     VirtualTime time;
     FakeHttpClient http;
     ScriptedRandom random;
+    InlineExecutor executor;
     ConsoleCapture console;
     std::optional<std::optional<bannerInfo>> answer;
 
     Loader() { time.install(); }
     std::optional<bannerInfo> run(const QList<AppDetail>& apps = {})
     {
-        fetchBannerInfo(apps, http, random, [this](std::optional<bannerInfo> b) { answer = std::move(b); });
-        time.runPending();
-        time.runPending();
+        fetchBannerInfo(apps, http, random, executor, [this](std::optional<bannerInfo> b) { answer = std::move(b); });
+        for (int turn = 0; turn < 8 && !answer; ++turn)
+            time.runPending();
         if (!answer)
             qFatal("the banner loader did not answer");
         return *answer;
@@ -65,6 +68,17 @@ private slots:
         QTest::newRow("no host, no path") << "https://a.example" << QVariant();
         QTest::newRow("not a url") << "id123 and more" << QVariant();
         QTest::newRow("empty") << "" << QVariant();
+        // Nothing after the digits, nothing before the sign.
+        QTest::newRow("a line break after the digits") << "https://a.example/id777%0A" << QVariant();
+        QTest::newRow("a carriage return after") << "https://a.example/id777%0D" << QVariant();
+        QTest::newRow("a space after") << "https://a.example/id777%20" << QVariant();
+        QTest::newRow("a tab after") << "https://a.example/id777%09" << QVariant();
+        QTest::newRow("a space before") << "https://a.example/id%20777" << QVariant();
+        QTest::newRow("a line break before") << "https://a.example/id%0A777" << QVariant();
+        QTest::newRow("a sign alone") << "https://a.example/id-" << QVariant();
+        QTest::newRow("two signs") << "https://a.example/id+-7" << QVariant();
+        QTest::newRow("Arabic-Indic digits") << "https://a.example/id%D9%A1%D9%A2" << QVariant();
+        QTest::newRow("smallest") << "https://a.example/id-9223372036854775808" << QVariant(std::numeric_limits<qint64>::min());
     }
     void theStoreIdentifierComesFromTheLastPathComponent()
     {

@@ -5,10 +5,12 @@
 #include "Fakes.h"
 #include "Pictures.h"
 #include "RecordingUrlOpener.h"
+#include "AppListModel.h"
 #include "ArtworkImageProvider.h"
 #include "XPromoView.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,6 +43,7 @@ struct Panel {
     FakeHttpClient http;
     RecordingStoreSheet sheet;
     ScriptedRandom random;
+    InlineExecutor executor;
     ConsoleCapture console;
     bool showing = true;
     std::unique_ptr<XPromoView> view;
@@ -49,7 +52,7 @@ struct Panel {
     {
         time.install();
         view = std::make_unique<XPromoView>(Binding<bool>::constant(showing),
-                                            CrossPromoPlatform{&http, &sheet, &random});
+                                            CrossPromoPlatform{&http, &sheet, &random, &executor});
     }
     void goodBanner(qint64 id = 2)
     {
@@ -116,11 +119,12 @@ private slots:
         QCOMPARE(p.view->bannerData()->formattedPrice, QStringLiteral("P2"));
         QCOMPARE(p.http.requested, (QList<QUrl>{QUrl(storeUrl), QUrl(foldersUrl), QUrl(titlesUrl)}));
         QVERIFY(p.console.lines.isEmpty());
-        const QVariantMap row = p.view->appDetailRows().at(1).toMap();
-        QCOMPARE(row.value("price").toString(), QStringLiteral("P2"));
-        QCOMPARE(row.value("count").toString(), QStringLiteral("(1)"));
-        QCOMPARE(row.value("stars").toStringList(), (QStringList{"star4", "star4", "star4", "star4", "star0"}));
-        QVERIFY(row.value("artwork").toUrl().toString().startsWith("image://artwork/"));
+        const AppListModel& rows = *p.view->appDetailList();
+        const QModelIndex row = rows.index(1);
+        QCOMPARE(rows.data(row, AppListModel::PriceRole).toString(), QStringLiteral("P2"));
+        QCOMPARE(rows.data(row, AppListModel::CountRole).toString(), QStringLiteral("(1)"));
+        QCOMPARE(rows.data(row, AppListModel::StarsRole).toStringList(), (QStringList{"star4", "star4", "star4", "star4", "star0"}));
+        QVERIFY(rows.data(row, AppListModel::ArtworkRole).toUrl().toString().startsWith("image://artwork/"));
     }
 
     void theRowArtworkAsksForTheLargerPicture()
@@ -278,13 +282,13 @@ private slots:
         p.http.reply(storeUrl, search({{1, 0}, {2, 1}}));
         p.view->loadTask();
         p.settle();
-        p.view->appRowTapped(qint64(1));
-        p.view->appRowTapped(qint64(2));  // before the sheet is presented
+        p.view->appDetailList()->tap(0);
+        p.view->appDetailList()->tap(1);  // before the sheet is presented
         QCOMPARE(p.view->itunesId(), 2);
         QVERIFY(!p.view->appStoreIsShowing());
         p.settle();
         QVERIFY(p.sheet.shown.isEmpty());
-        p.view->appRowTapped(qint64(2));
+        p.view->appDetailList()->tap(1);
         p.settle();
         QCOMPARE(p.sheet.shown, QList<qint64>{2});
         QCOMPARE(p.http.requested, (QList<QUrl>{QUrl(storeUrl), QUrl(foldersUrl)}));  // a row tap sends nothing
@@ -331,6 +335,49 @@ private slots:
         QCOMPARE(p.view->headerBarWidth(), 834.0);
     }
 
+    // The store search's reply is decoded and split on the executor; the lists are written after,
+    // on the main queue, and the banner loader starts from there.
+    void theReplyIsDecodedOnTheExecutorAndAppliedOnTheMainQueue()
+    {
+        Panel p;
+        HeldExecutor held;
+        p.view = std::make_unique<XPromoView>(Binding<bool>::constant(p.showing),
+                                              CrossPromoPlatform{&p.http, &p.sheet, &p.random, &held});
+        p.http.reply(storeUrl, search({{1, 0}, {2, 1}}));
+        p.goodBanner(2);
+        p.view->loadTask();
+        p.settle();  // the reply has come: its decoding waits on the executor
+        QCOMPARE(held.jobs.size(), 1);
+        QVERIFY(p.view->appDetails().isEmpty());
+        QCOMPARE(p.http.requested, QList<QUrl>{QUrl(storeUrl)});
+        QCOMPARE(p.http.limits, QList<qint64>{HttpClient::documentLimit});
+        held.runAll();  // decoded: the lists wait for the main queue
+        QVERIFY(p.view->appDetails().isEmpty());
+        p.time.runPending();
+        QCOMPARE(ids(p.view->appDetails()), (QList<qint64>{1, 2}));
+        QCOMPARE(ids(p.view->freeApps()), QList<qint64>{1});
+        QCOMPARE(ids(p.view->paidApps()), QList<qint64>{2});
+        // The banner files are parsed on the executor as well.
+        for (int turn = 0; turn < 6 && !p.view->bannerData(); ++turn) {
+            p.time.runPending();
+            held.runAll();
+        }
+        QVERIFY(p.view->bannerData());
+        QCOMPARE(p.view->bannerData()->itunesId, 2);
+    }
+
+    void theBackgroundExecutorRunsOffTheMainThread()
+    {
+        QThread* ranOn = nullptr;
+        QSemaphore done;
+        Executor::background().async([&] {
+            ranOn = QThread::currentThread();
+            done.release();
+        });
+        QVERIFY(done.tryAcquire(1, 5000));
+        QVERIFY(ranOn && ranOn != QThread::currentThread());
+    }
+
     void theBrowserSheetOpensTheStorePageAndFinishes()
     {
         VirtualTime time;
@@ -344,6 +391,28 @@ private slots:
         QCOMPARE(finished, 0);
         time.runPending();
         QCOMPARE(finished, 1);
+    }
+
+    // A page that the system cannot open prints one line; the sheet still counts as finished.
+    void aStorePageThatDoesNotOpenPrintsOneLine()
+    {
+        VirtualTime time;
+        time.install();
+        ConsoleCapture console;
+        RecordingUrlOpener opener;
+        opener.accepts = false;
+        BrowserStoreProductSheet sheet;
+        int finished = 0;
+        sheet.show(987654321, [&finished] { ++finished; });
+        time.runPending();
+        QCOMPARE(console.lines, QStringList{QStringLiteral("Could not open the store page https://") + QString::fromLatin1(BuildInfo::storeWebHost)
+                                            + QStringLiteral("/app/id987654321")});
+        QCOMPARE(finished, 1);
+        opener.accepts = true;
+        sheet.show(987654321, [&finished] { ++finished; });
+        time.runPending();
+        QCOMPARE(console.lines.size(), 1);
+        QCOMPARE(finished, 2);
     }
 };
 
