@@ -49,9 +49,9 @@ ListView {
             width: parent.width
             height: Math.max(artworkBox.height, texts.height, capsule.height)
             opacity: rowTap.pressed ? 0.25 : 1.0
-            TapHandler {
+            TouchControl {
                 id: rowTap
-                gesturePolicy: TapHandler.ReleaseWithinBounds
+                anchors.fill: parent
                 onTapped: root.apps.tap(row.index)
             }
 

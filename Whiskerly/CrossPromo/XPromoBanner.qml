@@ -12,9 +12,9 @@ Item {
     implicitHeight: column.height
     opacity: tap.pressed ? 0.25 : 1.0
 
-    TapHandler {
+    TouchControl {
         id: tap
-        gesturePolicy: TapHandler.ReleaseWithinBounds
+        anchors.fill: parent
         onTapped: root.model.bannerTapped()
     }
 

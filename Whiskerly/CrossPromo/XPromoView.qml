@@ -128,10 +128,10 @@ Rectangle {
             color: Pictures.color("xpromo_blue")
             font.pixelSize: 17
             opacity: doneTap.pressed ? 0.25 : 1.0
-            TapHandler {
+            // A button: it acts on a release inside, however long the press.
+            TouchControl {
                 id: doneTap
-                margin: 8
-                gesturePolicy: TapHandler.ReleaseWithinBounds
+                anchors { fill: parent; margins: -8 }
                 onTapped: root.model.doneAction()
             }
         }

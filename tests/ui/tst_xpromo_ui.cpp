@@ -98,6 +98,46 @@ private slots:
         QCOMPARE(app.defaults.values.value(xpromoKey), QVariant(true));
     }
 
+    // The panel's buttons act on a release inside, however long the press.
+    void aLongPressActsOnRelease_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Done") << QStringLiteral("xPromoDone");
+        QTest::newRow("the banner") << QStringLiteral("xPromoBanner");
+        QTest::newRow("a row") << QStringLiteral("xPromoRow_1234567893");
+    }
+    void aLongPressActsOnRelease()
+    {
+        QFETCH(QString, target);
+        TestHttpsServer server;
+        if (!server.isRunning())
+            QFAIL(qPrintable(server.whyNot()));
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        const auto http = server.client();
+        AppHarness app(Device::Idiom::Phone, QSize(375, 812), true, http.get());
+        tap(app, app.centre(QStringLiteral("xPromoButton")));
+        XPromoView* panel = app.home->topRow()->xPromo();
+        QVERIFY(panel);
+        // Everything in place: the banner's artwork moves the rows beneath it.
+        QVERIFY(waitUntil(app, [&] { return panel->bannerData().has_value() && allArtworkSettled(app, 6); }));
+        const QPoint at = app.centre(target);
+        QTest::touchEvent(app.window(), app.touchScreen).press(0, at, app.window());
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 1500) {  // the events' own timestamps are real time
+            app.settle();
+            QTest::qWait(20);
+        }
+        QTest::touchEvent(app.window(), app.touchScreen).release(0, at, app.window());
+        app.settle();
+        if (target == QLatin1String("xPromoDone"))
+            QVERIFY(!app.home->topRow()->xPromoIsShowing());
+        else if (target == QLatin1String("xPromoBanner"))
+            QCOMPARE(app.storeSheet.shown.size(), 1);
+        else
+            QCOMPARE(app.storeSheet.shown, QList<qint64>{1234567893});
+    }
+
     void screenshotsFromTheFixtures_data()
     {
         QTest::addColumn<int>("idiom");
