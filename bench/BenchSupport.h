@@ -2,7 +2,8 @@
 
 // Shared by the benchmarks: when a sound reaches the audio server, level clips, percentiles, CPU time.
 
-#include <SDL_mixer.h>
+#include "SdlAudioDevice.h"
+
 #include <sndfile.h>
 
 #include <QString>
@@ -25,12 +26,13 @@ inline int64_t nowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
 }
 
-// The end of the mix of the first output buffer that is not silent after arm(): SDL2_mixer's post-mix
-// callback, on the audio thread; SDL writes that buffer to the server right after, with no conversion.
+// The end of the mix of the first output buffer that is not silent after arm(): the device's mix
+// observer, on the audio thread, right after our mixer has filled the buffer that SDL hands to the server
+// with no conversion.
 class FirstSample {
 public:
-    static void install() { Mix_SetPostMix(&postMix, nullptr); }
-    static void uninstall() { Mix_SetPostMix(nullptr, nullptr); }
+    static void install() { SdlAudioDevice::setMixObserver(&observe); }
+    static void uninstall() { SdlAudioDevice::setMixObserver(nullptr); }
     static void arm()
     {
         s_at.store(0);
@@ -48,12 +50,11 @@ public:
     }
 
 private:
-    static void postMix(void*, Uint8* stream, int length)
+    static void observe(const int16_t* samples, int count)
     {
         if (!s_armed.load(std::memory_order_acquire))
             return;
-        const auto* samples = reinterpret_cast<const int16_t*>(stream);
-        if (std::any_of(samples, samples + length / 2, [](int16_t s) { return s != 0; })) {
+        if (std::any_of(samples, samples + count, [](int16_t s) { return s != 0; })) {
             s_at.store(nowNs(), std::memory_order_release);
             s_armed.store(false, std::memory_order_release);
         }

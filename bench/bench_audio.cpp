@@ -1,7 +1,7 @@
 // Audio speed: how soon a play reaches the audio server, and what a metered recording costs.
 //
 // play_to_first_sample: from play() on a prepared, idle player to the end of the mix of the first output
-// buffer that holds the sound (SDL2_mixer's post-mix callback, on the audio thread); SDL writes that buffer
+// buffer that holds the sound (the device's mix observer, on the audio thread); SDL writes that buffer
 // to the server right after, with no conversion. The clip is a constant level, so that buffer is the first
 // one that is not silent. Each play waits a random 0-7 ms first, so that plays land anywhere in the mixer's
 // 5.8 ms cycle.
@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     SdlAudioPlayerFactory players;
     QString error;
     auto player = players.create(QUrl::fromLocalFile(clip), &error);
-    if (!player || !player->prepareToPlay()) {
+    if (!player || !player->prepareToPlay(&error)) {
         std::fprintf(stderr, "bench_audio: %s\n", qPrintable(error));
         return 1;
     }

@@ -1,6 +1,6 @@
 // Time from a touch going down on a soundboard cell to its call's first sample handed to the audio
 // server, through the whole path: the window-system event, the cell's touch area, the press handler,
-// the engine's playSound on its prepared player, SDL2_mixer's next mix. The cells' clips are short
+// the engine's playSound on its prepared player, the mixer's next buffer. The cells' clips are short
 // constant levels, so that the first buffer that is not silent is the call's.
 //
 // Needs an audio server; scripts/run-bench.sh starts the private one of the tests when none is given.

@@ -7,9 +7,11 @@
 # The server has a null sink "out" as the loudspeaker (record it from "out.monitor") and a pipe source "mic",
 # fed from DIR/mic.fifo, as the microphone. A pipe source delivers exactly what is written to it and nothing
 # otherwise, and a capture stream that gets nothing makes SDL_CloseAudioDevice block; so a feeder process
-# (its PID in DIR/feeder.pid) writes silence into the FIFO at real-time rate, 10 ms at a time. A test that
-# speaks creates DIR/mic.hold, waits for the feeder to answer with DIR/mic.held (from then on it writes
-# nothing), writes its own samples (s16le, 44,100 Hz, mono) at real-time rate and removes DIR/mic.hold.
+# (its PID in DIR/feeder.pid) writes silence into the FIFO at real-time rate, 10 ms at a time. The source
+# reads the FIFO only while someone records, so the FIFO is made one page small: what waits in it when a
+# recording opens the microphone is at most 46 ms old. A test that speaks creates DIR/mic.hold, waits for
+# the feeder to answer with DIR/mic.held (from then on it writes nothing), writes its own samples (s16le,
+# 44,100 Hz, mono) at real-time rate and removes DIR/mic.hold.
 # The feeder ends by itself when the server is gone.
 set -euo pipefail
 
@@ -106,6 +108,9 @@ start() {
   fi
   pactl set-default-sink out
   pactl set-default-source mic
+  # One page (F_SETPIPE_SZ), while the FIFO is still empty.
+  python3 -c 'import fcntl, os, sys; fcntl.fcntl(os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK), 1031, 4096)' \
+    "$dir/mic.fifo"
   "$0" feed "$dir" "$pid" </dev/null >"$dir/feeder.log" 2>&1 &
   echo $! >"$dir/feeder.pid"
   echo "PULSE_SERVER=$PULSE_SERVER"

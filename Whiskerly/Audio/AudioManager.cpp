@@ -295,7 +295,8 @@ std::shared_ptr<AudioPlayer> AudioManager::makePlayer(const QUrl& url, QString* 
     if (!player)
         return nullptr;
     player->setVolume(1.0f);
-    player->prepareToPlay();
+    QString ignored;
+    player->prepareToPlay(&ignored);
     m_audioPlayers.insert(url, player);
     return player;
 }

@@ -1,6 +1,7 @@
 #include "SdlAudioRecorder.h"
 
 #include "AlacWriter.h"
+#include "SpscRing.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,42 +18,6 @@
 Q_LOGGING_CATEGORY(lcAudioRecorder, "whiskerly.audio.recorder", QtWarningMsg)
 
 namespace {
-
-// Single producer (the capture thread), single consumer (the encoder); neither ever waits for the other.
-class SampleRing {
-public:
-    explicit SampleRing(size_t capacityPowerOfTwo) : m_samples(capacityPowerOfTwo), m_mask(capacityPowerOfTwo - 1) {}
-
-    // Returns false when samples had to be dropped.
-    bool push(const int16_t* samples, size_t count)
-    {
-        const size_t head = m_head.load(std::memory_order_relaxed);
-        const size_t tail = m_tail.load(std::memory_order_acquire);
-        const size_t room = m_samples.size() - (head - tail);
-        const size_t take = std::min(room, count);
-        for (size_t i = 0; i < take; ++i)
-            m_samples[(head + i) & m_mask] = samples[i];
-        m_head.store(head + take, std::memory_order_release);
-        return take == count;
-    }
-
-    size_t pop(int16_t* out, size_t max)
-    {
-        const size_t tail = m_tail.load(std::memory_order_relaxed);
-        const size_t head = m_head.load(std::memory_order_acquire);
-        const size_t take = std::min(head - tail, max);
-        for (size_t i = 0; i < take; ++i)
-            out[i] = m_samples[(tail + i) & m_mask];
-        m_tail.store(tail + take, std::memory_order_release);
-        return take;
-    }
-
-private:
-    std::vector<int16_t> m_samples;
-    size_t m_mask;
-    std::atomic<size_t> m_head{0};
-    std::atomic<size_t> m_tail{0};
-};
 
 bool integerSetting(const QVariantMap& settings, const QString& key, int fallback, int* value, QString* error)
 {
@@ -151,7 +116,7 @@ public:
     // On the capture thread.
     void push(const int16_t* samples, int count)
     {
-        if (!m_ring.push(samples, size_t(count)))
+        if (m_ring.push(samples, size_t(count)) != size_t(count))
             m_dropped.store(true, std::memory_order_relaxed);
     }
 
@@ -192,7 +157,7 @@ private:
             qCWarning(lcAudioRecorder) << "the recording could not be completed";
     }
 
-    SampleRing m_ring;
+    SpscRing<int16_t> m_ring;  // from the capture thread, which never waits, to the encoder
     std::unique_ptr<AlacWriter> m_writer;
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -219,21 +184,19 @@ bool SdlAudioRecorder::record()
 {
     if (m_recording)
         return true;
-    SdlAudioDevice& device = SdlAudioDevice::open();
     QString error;
-    if (!device.claimCapture(this, &error)) {
-        qCInfo(lcAudioRecorder) << error;
-        return false;
-    }
     auto writer = AlacWriter::create(m_path, SdlAudioDevice::sampleRate, &error);
     if (!writer) {
-        device.stopCapture(this);
         qCWarning(lcAudioRecorder) << error;
         return false;
     }
     m_recording = std::make_unique<Recording>(std::move(writer));
     m_peak.store(-1);
-    device.startCapture(this);
+    if (!SdlAudioDevice::open().startCapture(this, &error)) {
+        qCInfo(lcAudioRecorder) << error;
+        m_recording.reset();
+        return false;
+    }
     return true;
 }
 
@@ -241,7 +204,7 @@ void SdlAudioRecorder::stop()
 {
     if (!m_recording)
         return;
-    SdlAudioDevice::open().stopCapture(this);
+    SdlAudioDevice::open().stopCapture(this);  // the microphone is let go
     m_recording->finish();
     m_recording.reset();
 }

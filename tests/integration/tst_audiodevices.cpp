@@ -40,13 +40,21 @@ QVariantMap recordingSettings()
             {S::encoderAudioQuality, S::qualityMax}};
 }
 
-// The left channel of a decoded sound: what the loudspeaker's mono monitor gets for a mono clip.
-std::vector<int16_t> leftChannel(const SdlSound& sound)
+// The first channel of a decoded clip in 16 bits: what the loudspeaker's mono monitor gets for a mono clip.
+std::vector<int16_t> firstChannel(const AudioClip& clip)
 {
-    std::vector<int16_t> left(sound.samples.size() / 2);
-    for (size_t i = 0; i < left.size(); ++i)
-        left[i] = sound.samples[2 * i];
-    return left;
+    std::vector<int16_t> samples(clip.frames());
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(std::lrint(clip.samples[i * size_t(clip.channels)] * 32768.0f));
+    return samples;
+}
+
+int largestStep(const std::vector<int16_t>& samples)
+{
+    int step = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        step = std::max(step, std::abs(int(samples[i]) - int(samples[i - 1])));
+    return step;
 }
 
 } // namespace
@@ -60,6 +68,7 @@ private slots:
     void playedClipArrivesWhole();
     void severalPlayersMixWithoutClipping_data();
     void severalPlayersMixWithoutClipping();
+    void burstOfPlaysRefusesNone();
     void unreadableClipNamesTheFile_data();
     void unreadableClipNamesTheFile();
     void meteringAndFileFollowTheMicrophone();
@@ -124,15 +133,15 @@ void AudioDevicesTest::playedClipArrivesWhole()
     QVERIFY2(created, qPrintable(error));
     auto* player = static_cast<SdlAudioPlayer*>(created.get());
     QCOMPARE(player->volume(), 1.0f);
-    QVERIFY(player->prepareToPlay());
-    const std::vector<int16_t> expected = leftChannel(*player->sound());
+    QVERIFY(player->prepareToPlay(&error));
+    const std::vector<int16_t> expected = firstChannel(*player->clip());
 
     LoudspeakerRecording loudspeaker(m_dir.filePath(clip + QStringLiteral(".raw")));
     QVERIFY(loudspeaker.start());
     QVERIFY(!player->isPlaying());
     QVERIFY(player->play());
     QVERIFY(player->isPlaying());
-    const double seconds = player->sound()->seconds();
+    const double seconds = player->clip()->seconds();
     if (dropPlayer) {
         created.reset();
         QTest::qWait(int(seconds * 1000) + 300);
@@ -142,8 +151,8 @@ void AudioDevicesTest::playedClipArrivesWhole()
     }
     const std::vector<int16_t> arrived = loudspeaker.stop();
 
-    // The clip arrives with its length, sample for sample at the mixer's headroom (the comparison stops at
-    // 0.1 s: a busy machine may still make the server fill in a few milliseconds later on).
+    // The clip arrives with its length, sample for sample at its own level (the comparison stops at 0.1 s:
+    // a busy machine may still make the server fill in a few milliseconds later on).
     const int threshold = 16;
     const auto [first, last] = soundSpan(arrived, threshold);
     const auto [expectedFirst, expectedLast] = soundSpan(expected, threshold);
@@ -153,6 +162,11 @@ void AudioDevicesTest::playedClipArrivesWhole()
              qPrintable(QStringLiteral("%1 s arrived of %2 s").arg(arrivedSeconds).arg(expectedSeconds)));
     QVERIFY(std::equal(arrived.begin() + first, arrived.begin() + first + 4410, expected.begin() + expectedFirst));
     QCOMPARE(peakOf(arrived), peakOf(expected));
+    // The file's own peak, as sox reads it, within half a decibel.
+    const double filePeak = soxPeak(soxStat(resources + QLatin1Char('/') + clip + QStringLiteral(".caf")));
+    const double heardPeak = peakOf(arrived) / 32768.0;
+    QVERIFY2(std::abs(20 * std::log10(heardPeak / filePeak)) < 0.5,
+             qPrintable(QStringLiteral("heard %1, the file peaks at %2").arg(heardPeak).arg(filePeak)));
 }
 
 void AudioDevicesTest::severalPlayersMixWithoutClipping_data()
@@ -171,18 +185,24 @@ void AudioDevicesTest::severalPlayersMixWithoutClipping()
     SdlAudioPlayerFactory factory;
     std::vector<std::shared_ptr<AudioPlayer>> players;
     int loudest = 0;
+    int steps = 0;
     double longest = 0;
     for (const QString& clip : clips) {
         QString error;
         auto player = factory.create(clipUrl(clip), &error);
         QVERIFY2(player, qPrintable(error));
-        QVERIFY(player->prepareToPlay());
+        QVERIFY(player->prepareToPlay(&error));
         const auto* sdl = static_cast<SdlAudioPlayer*>(player.get());
-        loudest = std::max(loudest, peakOf(sdl->sound()->samples));
-        longest = std::max(longest, sdl->sound()->seconds());
+        const std::vector<int16_t> samples = firstChannel(*sdl->clip());
+        loudest = std::max(loudest, peakOf(samples));
+        steps += largestStep(samples);
+        longest = std::max(longest, sdl->clip()->seconds());
         players.push_back(player);
     }
-    LoudspeakerRecording loudspeaker(m_dir.filePath(QStringLiteral("mix.raw")));
+    // Each file decoded once, whatever the number of its players.
+    QCOMPARE(factory.decodedCount(), int(QSet<QString>(clips.begin(), clips.end()).size()));
+    const QString raw = m_dir.filePath(QStringLiteral("mix.raw"));
+    LoudspeakerRecording loudspeaker(raw);
     QVERIFY(loudspeaker.start());
     for (const auto& player : players)
         QVERIFY(player->play());
@@ -193,10 +213,67 @@ void AudioDevicesTest::severalPlayersMixWithoutClipping()
     QTest::qWait(200);
     const std::vector<int16_t> mix = loudspeaker.stop();
 
-    // Louder than any one clip, and never at the clamp.
+    // Louder than any one clip, never at full scale, and no jump between two samples beyond what the clips'
+    // own largest jumps add up to (sox measures the same).
     const int peak = peakOf(mix);
-    QVERIFY2(peak > loudest * 3 / 2, qPrintable(QStringLiteral("peak %1, loudest clip %2").arg(peak).arg(loudest)));
-    QVERIFY2(peak < 32767, qPrintable(QStringLiteral("peak %1").arg(peak)));
+    const int ceiling = int(std::lround(PeakLimiter::defaultThreshold * 32768));
+    QVERIFY2(peak > loudest && peak <= ceiling + 1,
+             qPrintable(QStringLiteral("peak %1, loudest clip %2, ceiling %3").arg(peak).arg(loudest).arg(ceiling)));
+    QVERIFY2(largestStep(mix) <= steps, qPrintable(QStringLiteral("step %1 of %2").arg(largestStep(mix)).arg(steps)));
+    const auto figures = soxStat(raw);
+    QVERIFY(soxPeak(figures) < 1.0);
+    QVERIFY(figures.value(QStringLiteral("Maximum delta")) <= steps / 32768.0 + 1e-4);
+}
+
+// Two hundred plays of one cell at once, far more than there are voices: none is refused, the newest
+// take the oldest ones' voices (and the mixer says so), and the last one is heard to its end.
+void AudioDevicesTest::burstOfPlaysRefusesNone()
+{
+    SdlAudioPlayerFactory factory;
+    QString error;
+    std::vector<std::shared_ptr<AudioPlayer>> players;
+    for (int i = 0; i < 200; ++i) {
+        auto player = factory.create(clipUrl(QStringLiteral("cat_call_03")), &error);
+        QVERIFY2(player, qPrintable(error));
+        players.push_back(std::move(player));
+    }
+    QCOMPARE(factory.decodedCount(), 1);
+    const double seconds = static_cast<SdlAudioPlayer*>(players[0].get())->clip()->seconds();
+    int stolen = 0;
+    const auto previous = qInstallMessageHandler(nullptr);
+    static int* counter = nullptr;
+    counter = &stolen;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QLatin1String(context.category) == QLatin1String("whiskerly.audio.mixer") && message.contains(QStringLiteral("faded out early")))
+            ++*counter;
+    });
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+    const QString raw = m_dir.filePath(QStringLiteral("burst.raw"));
+    LoudspeakerRecording loudspeaker(raw);
+    QVERIFY(loudspeaker.start());
+    QElapsedTimer burst;
+    burst.start();
+    int refused = 0;
+    for (const auto& player : players) {
+        refused += player->play() ? 0 : 1;
+        QTest::qWait(2);
+    }
+    const double burstSeconds = burst.elapsed() / 1000.0;
+    QCOMPARE(refused, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!players.back()->isPlaying(), int(seconds * 1000) + 3000);
+    QTest::qWait(300);
+    const std::vector<int16_t> heard = loudspeaker.stop();
+    restore.dismiss();
+    qInstallMessageHandler(previous);
+
+    QVERIFY2(stolen > 0, "the mixer did not say that it took voices");
+    const auto [first, last] = soundSpan(heard, 16);
+    QVERIFY(first >= 0);
+    const double heardSeconds = double(last - first) / 44100;
+    QVERIFY2(heardSeconds > burstSeconds + seconds - 0.3 && heardSeconds < burstSeconds + seconds + 0.3,
+             qPrintable(QStringLiteral("%1 s heard, burst %2 s, clip %3 s").arg(heardSeconds).arg(burstSeconds).arg(seconds)));
+    QVERIFY(peakOf(heard) <= int(std::lround(PeakLimiter::defaultThreshold * 32768)) + 1);
 }
 
 void AudioDevicesTest::unreadableClipNamesTheFile_data()
@@ -474,7 +551,7 @@ static int runWithoutAudioServer()
     SdlAudioPlayerFactory players;
     QString error;
     auto player = players.create(clipUrl(QStringLiteral("cat_call_16")), &error);
-    const bool played = player && player->prepareToPlay() && player->play();
+    const bool played = player && player->prepareToPlay(&error) && player->play();
     QElapsedTimer waited;
     waited.start();
     while (player && player->isPlaying() && waited.elapsed() < 10000)
