@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -62,6 +63,16 @@ private:
     static inline std::atomic<bool> s_armed{false};
     static inline std::atomic<int64_t> s_at{0};
 };
+
+// The audio benchmarks need a real output; false, with a line saying so, on the muted dummy driver.
+inline bool hasAudioServer(const char* bench)
+{
+    const SdlAudioDevice& device = SdlAudioDevice::open();
+    if (!device.isMuted() && device.isOutputOpen())
+        return true;
+    std::fprintf(stderr, "%s: no audio server (start one with scripts/test-audio-server.sh)\n", bench);
+    return false;
+}
 
 // A clip of a constant level, so that its first buffer is the first one that is not silent.
 inline bool writeLevelClip(const QString& path, double seconds)

@@ -32,10 +32,8 @@ Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (SdlAudioDevice::open().isMuted()) {
-        std::fprintf(stderr, "bench_soundboard: no audio server (start one with scripts/test-audio-server.sh)\n");
+    if (!bench::hasAudioServer("bench_soundboard"))
         return 1;
-    }
     MemoryUserDefaults defaults;
     defaults.set(clearReviewNagKey, true);  // no prompt gets in the way of the plays
     RecordingAnalytics analytics;

@@ -72,6 +72,8 @@ private slots:
     void unreadableClipNamesTheFile_data();
     void unreadableClipNamesTheFile();
     void meteringAndFileFollowTheMicrophone();
+    void microphoneIsLetGoAfterEachRecording();
+    void silentMicrophoneDoesNotHoldUpTheStop();
     void recordingEndsCleanlyWithoutStop_data();
     void recordingEndsCleanlyWithoutStop();
     void recorderCreationFails_data();
@@ -82,6 +84,32 @@ private slots:
     void runsMutedWithoutAnAudioServer();
 
 private:
+    // Speaks m_speech into the test microphone, reading the meters as the engine does; the loudest reading.
+    float speakIntoTheMicrophone(AudioRecorder& recorder)
+    {
+        float loudest = -160.0f;
+        Microphone microphone(m_serverDir);
+        if (!microphone.speak(m_speech))
+            return loudest;
+        QElapsedTimer waited;
+        waited.start();
+        while (!microphone.isDone() && waited.elapsed() < 10000) {
+            QTest::qWait(25);
+            recorder.updateMeters();
+            loudest = std::max(loudest, recorder.peakPower(0));
+        }
+        return microphone.isDone() ? loudest : -160.0f;
+    }
+    // Whether the recording holds m_speech sample for sample.
+    bool holdsTheSpeech(const QString& file) const
+    {
+        const std::vector<int16_t> decoded = decodeRecording(file);
+        const auto [from, to] = soundSpan(decoded, 0);
+        const auto [speechFrom, speechTo] = soundSpan(m_speech, 0);
+        return from >= 0 && to - from == speechTo - speechFrom
+               && std::equal(decoded.begin() + from, decoded.begin() + to + 1, m_speech.begin() + speechFrom);
+    }
+
     QString m_serverDir;
     QTemporaryDir m_dir;
     std::vector<int16_t> m_speech;
@@ -313,19 +341,7 @@ void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(recorder->record());
-    float loudest = -160.0f;
-    {
-        Microphone microphone(m_serverDir);
-        QVERIFY(microphone.speak(m_speech));
-        QElapsedTimer waited;
-        waited.start();
-        while (!microphone.isDone() && waited.elapsed() < 10000) {
-            QTest::qWait(25);
-            recorder->updateMeters();
-            loudest = std::max(loudest, recorder->peakPower(0));
-        }
-        QVERIFY(microphone.isDone());
-    }
+    const float loudest = speakIntoTheMicrophone(*recorder);
     recorder->stop();
     const double spoken = clock.elapsed() / 1000.0;
     QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("loudest %1 dBFS").arg(loudest)));
@@ -338,12 +354,7 @@ void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
     QCOMPARE(first->channels, 1);
     QVERIFY2(std::abs(first->seconds - spoken) < 0.25,
              qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(first->seconds).arg(spoken)));
-    const std::vector<int16_t> decoded = decodeRecording(file);
-    const auto [from, to] = soundSpan(decoded, 0);
-    const auto [speechFrom, speechTo] = soundSpan(m_speech, 0);
-    QVERIFY(from >= 0);
-    QCOMPARE(to - from, speechTo - speechFrom);
-    QVERIFY(std::equal(decoded.begin() + from, decoded.begin() + to + 1, m_speech.begin() + speechFrom));
+    QVERIFY(holdsTheSpeech(file));
 
     // Silence: the meters stay at the floor, and the next recording replaces the file.
     recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
@@ -367,6 +378,63 @@ void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
     QVERIFY2(std::abs(second->seconds - silent) < 0.25,
              qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(second->seconds).arg(silent)));
     QCOMPARE(soundSpan(decodeRecording(file), 0).first, qsizetype(-1));
+}
+
+// Each stop lets the microphone go within a second (no capture stream of ours stays open), and the next
+// recording opens it again and records.
+void AudioDevicesTest::microphoneIsLetGoAfterEachRecording()
+{
+    const QString file = m_dir.filePath(QStringLiteral("again.m4a"));
+    SdlAudioRecorderFactory recorders;
+    for (int round = 1; round <= 2; ++round) {
+        QString error;
+        auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+        QVERIFY2(recorder, qPrintable(error));
+        recorder->setMeteringEnabled(true);
+        QVERIFY(recorder->record());
+        QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 1, 2000);
+        const float loudest = speakIntoTheMicrophone(*recorder);
+        recorder->stop();
+        QElapsedTimer released;
+        released.start();
+        QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 1000);
+        qInfo("round %d: the microphone was let go %lld ms after the stop", round, qlonglong(released.elapsed()));
+        QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("round %1: loudest %2 dBFS").arg(round).arg(loudest)));
+        QVERIFY(holdsTheSpeech(file));
+    }
+}
+
+// A microphone that delivers nothing at all would make closing its stream wait for ever: the stop returns
+// at once all the same, a new recording still starts, and the streams close once samples come again.
+void AudioDevicesTest::silentMicrophoneDoesNotHoldUpTheStop()
+{
+    const QString file = m_dir.filePath(QStringLiteral("silent.m4a"));
+    SdlAudioRecorderFactory recorders;
+    QString error;
+    auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+    QVERIFY2(recorder, qPrintable(error));
+    QVERIFY(recorder->record());
+    QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 1, 2000);
+    Microphone silence(m_serverDir);
+    QVERIFY(silence.speak({}));  // holds the feeder: from now on the source delivers nothing
+    QTest::qWait(300);
+    QElapsedTimer stopping;
+    stopping.start();
+    recorder->stop();
+    QVERIFY2(stopping.elapsed() < 500, qPrintable(QStringLiteral("the stop took %1 ms").arg(stopping.elapsed())));
+    QVERIFY(probe(file));  // the file is complete all the same
+
+    auto next = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+    QVERIFY2(next, qPrintable(error));
+    QVERIFY(next->record());
+    QTest::qWait(100);
+    stopping.restart();
+    next->stop();
+    QVERIFY2(stopping.elapsed() < 500, qPrintable(QStringLiteral("the second stop took %1 ms").arg(stopping.elapsed())));
+
+    silence.finish();  // the feeder writes again
+    QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SdlAudioDevice::open().isCaptureOpen(), 3000);
 }
 
 void AudioDevicesTest::recordingEndsCleanlyWithoutStop_data()

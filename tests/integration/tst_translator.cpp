@@ -110,8 +110,11 @@ private slots:
         QTest::touchEvent(app->window(), app->touchScreen).press(0, record, app->window());
         QVERIFY(microphone.speak(m_speech));
         QTRY_VERIFY_WITH_TIMEOUT(microphone.isDone(), 10000);
+        QCOMPARE(captureStreamsOfThisProcess(), 1);
         QTest::touchEvent(app->window(), app->touchScreen).release(0, record, app->window());
         microphone.finish();
+        // The microphone is let go at the release.
+        QTRY_COMPARE_WITH_TIMEOUT(captureStreamsOfThisProcess(), 0, 1000);
 
         QVERIFY2(AudioManager::hasSpeech(true, app->engine->totalSamples(), app->engine->loudSamples()),
                  qPrintable(QStringLiteral("%1 loud ticks of %2").arg(app->engine->loudSamples()).arg(app->engine->totalSamples())));

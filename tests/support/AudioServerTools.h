@@ -3,6 +3,7 @@
 // Tools of the tests that use the private audio server (scripts/test-audio-server.sh): its loudspeaker is
 // a null sink recorded from its monitor, its microphone a FIFO that the tests speak into.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,26 @@ inline std::optional<QByteArray> runTool(const QString& program, const QStringLi
         return std::nullopt;
     }
     return process.readAllStandardOutput();
+}
+
+// The capture streams the audio server has open; -1 when pactl failed.
+inline int captureStreams()
+{
+    const auto out = runTool(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs"), QStringLiteral("short")});
+    if (!out)
+        return -1;
+    const QByteArray lines = out->trimmed();
+    return lines.isEmpty() ? 0 : int(lines.count('\n')) + 1;
+}
+
+// The capture streams of this process (the loudspeaker's recorder, parecord, is another).
+inline int captureStreamsOfThisProcess()
+{
+    const auto out = runTool(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs")});
+    if (!out)
+        return -1;
+    const QByteArray ours = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    return int(out->count(ours));
 }
 
 inline std::vector<int16_t> samplesOf(const QByteArray& raw)
