@@ -254,7 +254,8 @@ std::shared_ptr<AudioRecorder> SdlAudioRecorderFactory::create(const QUrl& url, 
     QString message;
     if (!url.isLocalFile())
         message = QStringLiteral("The recording “%1” is not a file.").arg(url.toDisplayString());
-    else if (checkSettings(settings, &message) && checkWritable(url.toLocalFile(), &message))
+    else if (checkSettings(settings, &message) && checkWritable(url.toLocalFile(), &message)
+             && AlacWriter::isAvailable(&message))
         return std::make_shared<SdlAudioRecorder>(url.toLocalFile());
     if (error)
         *error = message;

@@ -7,6 +7,7 @@
 
 #include "AudioServerTools.h"
 #include "Console.h"
+#include "FakeAudio.h"
 
 #include <QtTest>
 #include <QGuiApplication>
@@ -82,6 +83,7 @@ private slots:
     void routeIsTheDefaultOutput();
     void routeChangeCarriesThePreviousRoute();
     void runsMutedWithoutAnAudioServer();
+    void recorderWithoutItsWriterModule();
 
 private:
     // Speaks m_speech into the test microphone, reading the meters as the engine does; the loudest reading.
@@ -612,6 +614,50 @@ void AudioDevicesTest::runsMutedWithoutAnAudioServer()
     QCOMPARE(lines, (QStringList{mutedLine, QStringLiteral("muted=1 played=1 finished=1 recorded=0 granted=0 outputs=0")}));
 }
 
+// An install without the Apple Lossless writer's module (a copy of this program where lib/whiskerly does
+// not lie beside it): the recorder cannot be made, and the start says why on its console line.
+void AudioDevicesTest::recorderWithoutItsWriterModule()
+{
+    QDir bin(m_dir.filePath(QStringLiteral("install/bin")));
+    QVERIFY(bin.mkpath(QStringLiteral(".")));
+    const QString copy = bin.filePath(QStringLiteral("tst_audiodevices"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD"), QStringLiteral("writer"));
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD_DIR"), m_dir.path());
+    child.setProcessEnvironment(env);
+    child.start(copy, {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("  >>  AVAudioSession.requestRecordPermission: true"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("  >>  AudioManager.startRecording() EXCEPTION: The Apple Lossless writer "
+                                                "could not be loaded: ")) && lines[1].contains(QStringLiteral("whiskerly_alac.so")),
+             qPrintable(lines[1]));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("writerless/myRecording.m4a"))));
+}
+
+// The child of recorderWithoutItsWriterModule: the engine on the real recorder, the rest faked.
+static int runWithoutWriterModule()
+{
+    FakeAudioPlatform fx;
+    SdlAudioRecorderFactory recorders;
+    const QString documents = qEnvironmentVariable("WHISKERLY_AUDIO_CHILD_DIR") + QStringLiteral("/writerless");
+    QDir().mkpath(documents);
+    AudioManager::Platform platform = fx.platform();
+    platform.recorders = &recorders;
+    platform.documentsDirectory = [documents] { return documents; };
+    AudioManager engine(platform);
+    fx.time.runPending();
+    engine.startRecording();
+    engine.stopRecording(0);
+    std::fflush(stdout);
+    return engine.isTranslating() ? 1 : 0;
+}
+
 // The child of runsMutedWithoutAnAudioServer: the whole audio stack with no server to talk to.
 static int runWithoutAudioServer()
 {
@@ -645,6 +691,8 @@ static int runWithoutAudioServer()
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
+    if (qEnvironmentVariable("WHISKERLY_AUDIO_CHILD") == QLatin1String("writer"))
+        return runWithoutWriterModule();
     if (qEnvironmentVariableIsSet("WHISKERLY_AUDIO_CHILD"))
         return runWithoutAudioServer();
     AudioDevicesTest test;
