@@ -1,6 +1,7 @@
 #include "ClipDecoder.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <SDL.h>
 #include <sndfile.h>
@@ -18,6 +19,8 @@ constexpr int maxRate = 384000;
 // Samples of the file, all channels counted: 32 MB of floats at the most.
 constexpr sf_count_t maxSamples = sf_count_t(8) << 20;
 constexpr sf_count_t stepFrames = 16384;
+// The largest file read: a minute of stereo at 192 kHz in 32 bits, and some.
+constexpr qint64 maxFileBytes = qint64(100) << 20;
 
 struct Closer {
     SNDFILE* file;
@@ -34,6 +37,11 @@ bool toMixerLayout(std::vector<float>& samples, int channels, int rate, int* out
     *outChannels = channels == 1 ? 1 : 2;
     if (rate == Mixer::sampleRate && channels <= 2)
         return true;
+    const size_t frames = samples.size() / size_t(channels);
+    const size_t outFrames = size_t(std::llround(double(frames) * Mixer::sampleRate / rate));
+    // The resampler holds back its last few milliseconds even when flushed: silence behind the clip
+    // pushes them out, and the result is cut to the clip's own length.
+    samples.resize(samples.size() + size_t(rate / 10) * size_t(channels), 0.0f);
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_F32SYS, Uint8(channels), rate, AUDIO_F32SYS, Uint8(*outChannels), Mixer::sampleRate);
     if (!stream) {
@@ -49,9 +57,37 @@ bool toMixerLayout(std::vector<float>& samples, int channels, int rate, int* out
         *reason = QStringLiteral("the conversion failed: %1").arg(QString::fromUtf8(SDL_GetError()));
         return false;
     }
-    converted.resize(size_t(got) / sizeof(float));
+    converted.resize(std::min(size_t(got) / sizeof(float), outFrames * size_t(*outChannels)));
     samples.swap(converted);
     return true;
+}
+
+// A CAF file's chunks against its length: each chunk before the samples lies within the file, and so do
+// the samples as their chunk gives them (libsndfile would cut a short file quietly, or refuse one whose
+// length is left open).
+bool checkCafChunks(const QByteArray& bytes, QString* reason)
+{
+    constexpr int maxChunks = 256;
+    qint64 at = 8;  // after "caff", the version and the flags
+    for (int chunk = 0; chunk < maxChunks && at + 12 <= bytes.size(); ++chunk) {
+        const char* header = bytes.constData() + at;
+        const qint64 size = qFromBigEndian<qint64>(header + 4);
+        const qint64 room = bytes.size() - (at + 12);
+        if (std::memcmp(header, "data", 4) == 0) {
+            if (size < 0)
+                *reason = QStringLiteral("its samples' length is not given");
+            else if (size > room)
+                *reason = QStringLiteral("its samples take %1 bytes, the file holds %2").arg(size).arg(room);
+            return size >= 0 && size <= room;
+        }
+        if (size < 0 || size > room) {
+            *reason = QStringLiteral("a chunk of %1 bytes lies past the end of the file").arg(size);
+            return false;
+        }
+        at += 12 + size;
+    }
+    *reason = QStringLiteral("it has no samples");
+    return false;
 }
 
 std::shared_ptr<const AudioClip> decodeOpened(SNDFILE* file, const SF_INFO& info, QString* reason)
@@ -155,6 +191,8 @@ sf_count_t memoryTell(void* user)
 
 std::shared_ptr<const AudioClip> decodeClip(const QByteArray& bytes, QString* reason)
 {
+    if (bytes.startsWith("caff") && !checkCafChunks(bytes, reason))
+        return nullptr;
     SF_VIRTUAL_IO io{&memoryLength, &memorySeek, &memoryRead, &memoryWrite, &memoryTell};
     Memory memory{&bytes};
     SF_INFO info{};
@@ -168,11 +206,14 @@ std::shared_ptr<const AudioClip> decodeClip(const QByteArray& bytes, QString* re
 
 std::shared_ptr<const AudioClip> decodeClipFile(const QString& path, QString* reason)
 {
-    SF_INFO info{};
-    Closer in{sf_open(QFile::encodeName(path).constData(), SFM_READ, &info)};
-    if (!in.file) {
-        *reason = QString::fromUtf8(sf_strerror(nullptr));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
         return nullptr;
     }
-    return decodeOpened(in.file, info, reason);
+    if (file.size() > maxFileBytes) {
+        *reason = QStringLiteral("it has %1 bytes, more than a clip may").arg(file.size());
+        return nullptr;
+    }
+    return decodeClip(file.readAll(), reason);
 }

@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -102,16 +106,45 @@ bool checkWritable(const QString& path, QString* error)
     return true;
 }
 
+// Where a recording is written until it is complete: beside the file, hidden, with the file's extension
+// (which picks the container). Recordings to the same file at once (the next one takes the microphone
+// over) each get their own; the names stay few, so that what a killed run left is written over.
+QString temporaryPathFor(const QString& path, const QSet<QString>& inUse)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = QLatin1Char('.') + info.completeBaseName() + QStringLiteral(".recording");
+    QString candidate = info.dir().filePath(stem + suffix);
+    for (int n = 2; inUse.contains(candidate); ++n)
+        candidate = info.dir().filePath(stem + QString::number(n) + suffix);
+    return candidate;
+}
+
+// The temporary files of the recordings that run; main thread only.
+QSet<QString>& temporariesInUse()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 } // namespace
 
-// One recording into the file: the queue from the capture thread and the encoder thread.
+// One recording: the queue from the capture thread and the encoder thread, writing to a temporary file
+// that takes the recording's name only once it is complete, so that the previous recording stays whole
+// until then (a kill during a recording leaves it as it was).
 class SdlAudioRecorder::Recording {
 public:
-    explicit Recording(std::unique_ptr<AlacWriter> writer)
-        : m_ring(size_t(1) << 19), m_writer(std::move(writer)), m_thread([this] { run(); })
+    Recording(std::unique_ptr<AlacWriter> writer, QString temporary, QString path)
+        : m_temporary(std::move(temporary)), m_path(std::move(path)), m_ring(size_t(1) << 19),
+          m_writer(std::move(writer)), m_thread([this] { run(); })
     {
+        temporariesInUse().insert(m_temporary);
     }
-    ~Recording() { finish(); }
+    ~Recording()
+    {
+        finish(Outcome::discard);
+        temporariesInUse().remove(m_temporary);
+    }
 
     // On the capture thread.
     void push(const int16_t* samples, int count)
@@ -120,8 +153,10 @@ public:
             m_dropped.store(true, std::memory_order_relaxed);
     }
 
-    // After the capture has stopped: encodes the rest, completes the file and ends the thread.
-    void finish()
+    enum class Outcome { keep, discard };
+    // After the capture has stopped: encodes the rest, completes the file, ends the thread, and then gives
+    // the file the recording's name (keep) or removes it (discard).
+    void finish(Outcome outcome)
     {
         if (!m_thread.joinable())
             return;
@@ -133,6 +168,15 @@ public:
         m_thread.join();
         if (m_dropped.load())
             qCWarning(lcAudioRecorder) << "the encoder fell behind; samples were dropped";
+        const QByteArray temporary = QFile::encodeName(m_temporary);
+        if (outcome == Outcome::keep && !m_completed)
+            qCWarning(lcAudioRecorder) << "the recording could not be completed; the previous one stays";
+        if (outcome == Outcome::keep && m_completed
+            && std::rename(temporary.constData(), QFile::encodeName(m_path).constData()) == 0)
+            return;
+        if (outcome == Outcome::keep && m_completed)
+            qCWarning(lcAudioRecorder) << "the recording could not take its name:" << std::strerror(errno);
+        std::remove(temporary.constData());
     }
 
 private:
@@ -153,15 +197,17 @@ private:
             if (stopping)
                 break;
         }
-        if (!m_writer->finish())
-            qCWarning(lcAudioRecorder) << "the recording could not be completed";
+        m_completed = m_writer->finish();  // read after the join
     }
 
+    QString m_temporary;
+    QString m_path;
     SpscRing<int16_t> m_ring;  // from the capture thread, which never waits, to the encoder
     std::unique_ptr<AlacWriter> m_writer;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+    bool m_completed = false;
     std::atomic<bool> m_dropped{false};
     std::thread m_thread;
 };
@@ -185,16 +231,17 @@ bool SdlAudioRecorder::record()
     if (m_recording)
         return true;
     QString error;
-    auto writer = AlacWriter::create(m_path, SdlAudioDevice::sampleRate, &error);
+    const QString temporary = temporaryPathFor(m_path, temporariesInUse());
+    auto writer = AlacWriter::create(temporary, SdlAudioDevice::sampleRate, &error);
     if (!writer) {
         qCWarning(lcAudioRecorder) << error;
         return false;
     }
-    m_recording = std::make_unique<Recording>(std::move(writer));
+    m_recording = std::make_unique<Recording>(std::move(writer), temporary, m_path);
     m_peak.store(-1);
     if (!SdlAudioDevice::open().startCapture(this, &error)) {
         qCInfo(lcAudioRecorder) << error;
-        m_recording.reset();
+        m_recording.reset();  // discarded: the previous recording stays
         return false;
     }
     return true;
@@ -205,7 +252,7 @@ void SdlAudioRecorder::stop()
     if (!m_recording)
         return;
     SdlAudioDevice::open().stopCapture(this);  // the microphone is let go
-    m_recording->finish();
+    m_recording->finish(Recording::Outcome::keep);
     m_recording.reset();
 }
 

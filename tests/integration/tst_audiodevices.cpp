@@ -7,6 +7,7 @@
 
 #include "AudioServerTools.h"
 #include "Console.h"
+#include "DamagedClips.h"
 #include "FakeAudio.h"
 
 #include <QtTest>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +86,10 @@ private slots:
     void routeChangeCarriesThePreviousRoute();
     void runsMutedWithoutAnAudioServer();
     void recorderWithoutItsWriterModule();
+    void killDuringARecordingKeepsThePreviousOne();
+    // Last: they kill the audio server and start it again.
+    void serverRestartDuringPlayback();
+    void serverRestartDuringRecording();
 
 private:
     // Speaks m_speech into the test microphone, reading the meters as the engine does; the loudest reading.
@@ -102,6 +108,31 @@ private:
         }
         return microphone.isDone() ? loudest : -160.0f;
     }
+    // A recorder of `file` that records, its stream open at the server; none when it could not start.
+    static std::shared_ptr<AudioRecorder> recordingInto(SdlAudioRecorderFactory& recorders, const QString& file)
+    {
+        QString error;
+        auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+        if (!recorder) {
+            qWarning() << error;
+            return nullptr;
+        }
+        recorder->setMeteringEnabled(true);
+        if (!recorder->record() || !QTest::qWaitFor([] { return captureStreams() >= 1; }, 2000))
+            return nullptr;
+        return recorder;
+    }
+    // Stops `recorder`; whether the stop returned within half a second.
+    static bool stopsAtOnce(AudioRecorder& recorder)
+    {
+        QElapsedTimer stopping;
+        stopping.start();
+        recorder.stop();
+        if (stopping.elapsed() < 500)
+            return true;
+        qWarning("the stop took %lld ms", qlonglong(stopping.elapsed()));
+        return false;
+    }
     // Whether the recording holds m_speech sample for sample.
     bool holdsTheSpeech(const QString& file) const
     {
@@ -110,6 +141,37 @@ private:
         const auto [speechFrom, speechTo] = soundSpan(m_speech, 0);
         return from >= 0 && to - from == speechTo - speechFrom
                && std::equal(decoded.begin() + from, decoded.begin() + to + 1, m_speech.begin() + speechFrom);
+    }
+
+    // Kills the audio server as a crash would (by the PID its script recorded), then starts it again in the
+    // same directory.
+    static bool killServer()
+    {
+        QFile pidFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulseaudio.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid <= 0 || !cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("pulseaudio"))
+            return false;
+        ::kill(pid, SIGKILL);
+        return QTest::qWaitFor([pid] { return !QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(pid))
+                                              || QFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).size() == 0; },
+                               5000);
+    }
+    static bool restartServer()
+    {
+        return bool(runTool(QStringLiteral("bash"), {qEnvironmentVariable("WHISKERLY_AUDIO_SERVER_SCRIPT"), QStringLiteral("restart"),
+                                                     qEnvironmentVariable("WHISKERLY_AUDIO_SERVER_STATE")}));
+    }
+    QStringList outputLines() const
+    {
+        QStringList lines;
+        for (const QString& line : m_console) {
+            if (line.startsWith(QStringLiteral("  >>  audio output")))
+                lines.append(line);
+        }
+        return lines;
     }
 
     QString m_serverDir;
@@ -309,21 +371,37 @@ void AudioDevicesTest::burstOfPlaysRefusesNone()
 void AudioDevicesTest::unreadableClipNamesTheFile_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");  // null: no such file
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QStringLiteral("cat_call_17.caf")
+    const QString wrongFormat = QStringLiteral("The file “%1” couldn’t be opened because it isn’t in the correct format.");
+    QFile call(resources + QStringLiteral("/cat_call_03.caf"));
+    QVERIFY(call.open(QIODevice::ReadOnly));
+    const QByteArray whole = call.readAll();
+    QTest::newRow("missing") << QStringLiteral("cat_call_17.caf") << QByteArray()
                              << QStringLiteral("The file “cat_call_17.caf” couldn’t be opened because there is no such file.");
-    QTest::newRow("not a sound") << QStringLiteral("notes.caf")
-                                 << QStringLiteral("The file “notes.caf” couldn’t be opened because it isn’t in the correct format.");
+    QTest::newRow("not a sound") << QStringLiteral("notes.caf") << QByteArray("purr purr purr")
+                                 << wrongFormat.arg(QStringLiteral("notes.caf"));
+    // A damaged bundle clip used to abort the app at its start, the decoder sizing a buffer from the header.
+    QTest::newRow("unknown frame count") << QStringLiteral("unknown.caf") << withDataSize(whole, -1)
+                                         << wrongFormat.arg(QStringLiteral("unknown.caf"));
+    QTest::newRow("huge frame count") << QStringLiteral("huge.caf") << withDataSize(whole, qint64(1) << 40)
+                                      << wrongFormat.arg(QStringLiteral("huge.caf"));
+    QTest::newRow("truncated data") << QStringLiteral("truncated.caf") << truncated(whole, 20000)
+                                    << wrongFormat.arg(QStringLiteral("truncated.caf"));
+    QTest::newRow("twelve hours at 1 Hz") << QStringLiteral("slow.caf") << withRate(whole, 1.0)
+                                          << wrongFormat.arg(QStringLiteral("slow.caf"));
 }
 
 void AudioDevicesTest::unreadableClipNamesTheFile()
 {
     QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
     QFETCH(QString, message);
-    QFile notes(m_dir.filePath(QStringLiteral("notes.caf")));
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("purr purr purr");
-    notes.close();
+    if (!contents.isNull()) {
+        QFile clip(m_dir.filePath(file));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.write(contents);
+    }
     SdlAudioPlayerFactory players;
     QString error;
     QVERIFY(!players.create(QUrl::fromLocalFile(m_dir.filePath(file)), &error));
@@ -389,12 +467,8 @@ void AudioDevicesTest::microphoneIsLetGoAfterEachRecording()
     const QString file = m_dir.filePath(QStringLiteral("again.m4a"));
     SdlAudioRecorderFactory recorders;
     for (int round = 1; round <= 2; ++round) {
-        QString error;
-        auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
-        QVERIFY2(recorder, qPrintable(error));
-        recorder->setMeteringEnabled(true);
-        QVERIFY(recorder->record());
-        QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 1, 2000);
+        auto recorder = recordingInto(recorders, file);
+        QVERIFY(recorder);
         const float loudest = speakIntoTheMicrophone(*recorder);
         recorder->stop();
         QElapsedTimer released;
@@ -412,27 +486,20 @@ void AudioDevicesTest::silentMicrophoneDoesNotHoldUpTheStop()
 {
     const QString file = m_dir.filePath(QStringLiteral("silent.m4a"));
     SdlAudioRecorderFactory recorders;
-    QString error;
-    auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
-    QVERIFY2(recorder, qPrintable(error));
-    QVERIFY(recorder->record());
-    QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 1, 2000);
+    auto recorder = recordingInto(recorders, file);
+    QVERIFY(recorder);
     Microphone silence(m_serverDir);
     QVERIFY(silence.speak({}));  // holds the feeder: from now on the source delivers nothing
     QTest::qWait(300);
-    QElapsedTimer stopping;
-    stopping.start();
-    recorder->stop();
-    QVERIFY2(stopping.elapsed() < 500, qPrintable(QStringLiteral("the stop took %1 ms").arg(stopping.elapsed())));
+    QVERIFY(stopsAtOnce(*recorder));
     QVERIFY(probe(file));  // the file is complete all the same
 
+    QString error;
     auto next = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
     QVERIFY2(next, qPrintable(error));
     QVERIFY(next->record());
     QTest::qWait(100);
-    stopping.restart();
-    next->stop();
-    QVERIFY2(stopping.elapsed() < 500, qPrintable(QStringLiteral("the second stop took %1 ms").arg(stopping.elapsed())));
+    QVERIFY(stopsAtOnce(*next));
 
     silence.finish();  // the feeder writes again
     QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 3000);
@@ -658,6 +725,120 @@ static int runWithoutWriterModule()
     return engine.isTranslating() ? 1 : 0;
 }
 
+// The app killed during a recording: the recording's file still holds the previous recording, whole.
+void AudioDevicesTest::killDuringARecordingKeepsThePreviousOne()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD"), QStringLiteral("killed"));
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD_DIR"), m_dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(QTest::qWaitFor([&] { return child.readAllStandardOutput().contains("recording again"); }, 20000));
+    QTest::qWait(700);
+    child.kill();  // SIGKILL to the PID we started
+    QVERIFY(child.waitForFinished(5000));
+    const auto kept = probe(m_dir.filePath(QStringLiteral("killed/myRecording.m4a")));
+    QVERIFY2(kept, "the recording's file is not readable");
+    QCOMPARE(kept->codec, QStringLiteral("alac"));
+    QVERIFY2(kept->seconds > 0.3 && kept->seconds < 0.8, qPrintable(QString::number(kept->seconds)));
+}
+
+// The child of killDuringARecordingKeepsThePreviousOne: a whole recording of half a second, then another
+// one that never ends.
+static int recordUntilKilled()
+{
+    SdlAudioRecorderFactory recorders;
+    QString error;
+    const QString dir = qEnvironmentVariable("WHISKERLY_AUDIO_CHILD_DIR") + QStringLiteral("/killed");
+    QDir().mkpath(dir);
+    const QUrl url = QUrl::fromLocalFile(dir + QStringLiteral("/myRecording.m4a"));
+    auto first = recorders.create(url, recordingSettings(), &error);
+    if (!first || !first->record())
+        return 1;
+    QTest::qWait(500);
+    first->stop();
+    auto second = recorders.create(url, recordingSettings(), &error);
+    if (!second || !second->record())
+        return 1;
+    std::printf("recording again\n");
+    std::fflush(stdout);
+    QTest::qWait(20000);
+    return 2;
+}
+
+// The audio server goes away while a clip sounds: nothing hangs, a play meanwhile is refused at once, and
+// once the server is back the output opens again (on the session's device check) and a tap is heard.
+void AudioDevicesTest::serverRestartDuringPlayback()
+{
+    SdlAudioSession session;
+    SdlAudioPlayerFactory players;
+    QString error;
+    auto longCall = players.create(clipUrl(QStringLiteral("cat_call_14")), &error);
+    auto tap = players.create(clipUrl(QStringLiteral("cat_call_01")), &error);
+    QVERIFY2(longCall && tap, qPrintable(error));
+    m_console.clear();
+    QVERIFY(longCall->play());
+    QTest::qWait(300);
+    QVERIFY(killServer());
+    QTRY_VERIFY_WITH_TIMEOUT(!longCall->isPlaying(), 5000);
+    QElapsedTimer refused;
+    refused.start();
+    QVERIFY(!tap->play());
+    QVERIFY2(refused.elapsed() < 1000, qPrintable(QString::number(refused.elapsed())));
+
+    QVERIFY(restartServer());
+    QTRY_VERIFY_WITH_TIMEOUT(SdlAudioDevice::open().isOutputOpen() && !outputLines().isEmpty()
+                                 && outputLines().last().contains(QStringLiteral("reopened")), 5000);
+    const QStringList lines = outputLines();
+    QVERIFY2((lines.size() == 1 && lines[0] == QStringLiteral("  >>  audio output lost; reopened"))
+                 || (lines.size() == 2 && lines[0].startsWith(QStringLiteral("  >>  audio output lost: "))
+                     && lines[1] == QStringLiteral("  >>  audio output reopened")),
+             qPrintable(lines.join(QLatin1Char('|'))));
+
+    LoudspeakerRecording loudspeaker(m_dir.filePath(QStringLiteral("after-restart.raw")));
+    QVERIFY(loudspeaker.start());
+    QVERIFY(tap->play());
+    const auto* clip = static_cast<SdlAudioPlayer*>(tap.get())->clip().get();
+    QTRY_VERIFY_WITH_TIMEOUT(!tap->isPlaying(), int(clip->seconds() * 1000) + 5000);
+    QTest::qWait(300);
+    const std::vector<int16_t> heard = loudspeaker.stop();
+    const std::vector<int16_t> expected = firstChannel(*clip);
+    const auto [first, last] = soundSpan(heard, 16);
+    const auto [expectedFirst, expectedLast] = soundSpan(expected, 16);
+    QVERIFY2(first >= 0, "nothing was heard after the restart");
+    QVERIFY2(std::abs(double(last - first - (expectedLast - expectedFirst))) / 44100 < 0.01,
+             qPrintable(QStringLiteral("%1 of %2 samples").arg(last - first).arg(expectedLast - expectedFirst)));
+    QCOMPARE(peakOf(heard), peakOf(expected));
+}
+
+// The audio server goes away during a recording: the stop returns at once with a complete file, and once
+// the server is back the next recording records.
+void AudioDevicesTest::serverRestartDuringRecording()
+{
+    const QString file = m_dir.filePath(QStringLiteral("restart.m4a"));
+    SdlAudioRecorderFactory recorders;
+    auto recorder = recordingInto(recorders, file);
+    QVERIFY(recorder);
+    QTest::qWait(300);
+    QVERIFY(killServer());
+    QTest::qWait(300);
+    QVERIFY(stopsAtOnce(*recorder));
+    QVERIFY(probe(file));
+
+    QVERIFY(restartServer());
+    auto next = recordingInto(recorders, file);
+    QVERIFY(next);
+    const float loudest = speakIntoTheMicrophone(*next);
+    next->stop();
+    QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("loudest %1 dBFS").arg(loudest)));
+    QVERIFY(holdsTheSpeech(file));
+    QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 1000);
+    // The output lost with the server opens again at the next check.
+    SdlAudioDevice::open().checkOutput();
+    QVERIFY(SdlAudioDevice::open().isOutputOpen());
+}
+
 // The child of runsMutedWithoutAnAudioServer: the whole audio stack with no server to talk to.
 static int runWithoutAudioServer()
 {
@@ -693,6 +874,8 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     if (qEnvironmentVariable("WHISKERLY_AUDIO_CHILD") == QLatin1String("writer"))
         return runWithoutWriterModule();
+    if (qEnvironmentVariable("WHISKERLY_AUDIO_CHILD") == QLatin1String("killed"))
+        return recordUntilKilled();
     if (qEnvironmentVariableIsSet("WHISKERLY_AUDIO_CHILD"))
         return runWithoutAudioServer();
     AudioDevicesTest test;
