@@ -169,13 +169,14 @@ public:
         if (m_dropped.load())
             qCWarning(lcAudioRecorder) << "the encoder fell behind; samples were dropped";
         const QByteArray temporary = QFile::encodeName(m_temporary);
-        if (outcome == Outcome::keep && !m_completed)
-            qCWarning(lcAudioRecorder) << "the recording could not be completed; the previous one stays";
-        if (outcome == Outcome::keep && m_completed
-            && std::rename(temporary.constData(), QFile::encodeName(m_path).constData()) == 0)
-            return;
-        if (outcome == Outcome::keep && m_completed)
-            qCWarning(lcAudioRecorder) << "the recording could not take its name:" << std::strerror(errno);
+        if (outcome == Outcome::keep) {
+            if (!m_completed)
+                qCWarning(lcAudioRecorder) << "the recording could not be completed; the previous one stays";
+            else if (std::rename(temporary.constData(), QFile::encodeName(m_path).constData()) == 0)
+                return;
+            else
+                qCWarning(lcAudioRecorder) << "the recording could not take its name:" << std::strerror(errno);
+        }
         std::remove(temporary.constData());
     }
 
