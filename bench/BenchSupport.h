@@ -2,7 +2,8 @@
 
 // Shared by the benchmarks: when a sound reaches the audio server, level clips, percentiles, CPU time.
 
-#include <SDL_mixer.h>
+#include "SdlAudioDevice.h"
+
 #include <sndfile.h>
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -25,12 +27,13 @@ inline int64_t nowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
 }
 
-// The end of the mix of the first output buffer that is not silent after arm(): SDL2_mixer's post-mix
-// callback, on the audio thread; SDL writes that buffer to the server right after, with no conversion.
+// The end of the mix of the first output buffer that is not silent after arm(): the device's mix
+// observer, on the audio thread, right after our mixer has filled the buffer that SDL hands to the server
+// with no conversion.
 class FirstSample {
 public:
-    static void install() { Mix_SetPostMix(&postMix, nullptr); }
-    static void uninstall() { Mix_SetPostMix(nullptr, nullptr); }
+    static void install() { SdlAudioDevice::setMixObserver(&observe); }
+    static void uninstall() { SdlAudioDevice::setMixObserver(nullptr); }
     static void arm()
     {
         s_at.store(0);
@@ -48,12 +51,11 @@ public:
     }
 
 private:
-    static void postMix(void*, Uint8* stream, int length)
+    static void observe(const int16_t* samples, int count)
     {
         if (!s_armed.load(std::memory_order_acquire))
             return;
-        const auto* samples = reinterpret_cast<const int16_t*>(stream);
-        if (std::any_of(samples, samples + length / 2, [](int16_t s) { return s != 0; })) {
+        if (std::any_of(samples, samples + count, [](int16_t s) { return s != 0; })) {
             s_at.store(nowNs(), std::memory_order_release);
             s_armed.store(false, std::memory_order_release);
         }
@@ -61,6 +63,16 @@ private:
     static inline std::atomic<bool> s_armed{false};
     static inline std::atomic<int64_t> s_at{0};
 };
+
+// The audio benchmarks need a real output; false, with a line saying so, on the muted dummy driver.
+inline bool hasAudioServer(const char* bench)
+{
+    const SdlAudioDevice& device = SdlAudioDevice::open();
+    if (!device.isMuted() && device.isOutputOpen())
+        return true;
+    std::fprintf(stderr, "%s: no audio server (start one with scripts/test-audio-server.sh)\n", bench);
+    return false;
+}
 
 // A clip of a constant level, so that its first buffer is the first one that is not silent.
 inline bool writeLevelClip(const QString& path, double seconds)

@@ -1,14 +1,14 @@
 // Audio speed: how soon a play reaches the audio server, and what a metered recording costs.
 //
 // play_to_first_sample: from play() on a prepared, idle player to the end of the mix of the first output
-// buffer that holds the sound (SDL2_mixer's post-mix callback, on the audio thread); SDL writes that buffer
+// buffer that holds the sound (the device's mix observer, on the audio thread); SDL writes that buffer
 // to the server right after, with no conversion. The clip is a constant level, so that buffer is the first
 // one that is not silent. Each play waits a random 0-7 ms first, so that plays land anywhere in the mixer's
 // 5.8 ms cycle.
 //
 // *_cpu_per_second: user + system CPU time of the whole process per second of wall time (getrusage), idle
 // (the output mixing silence), then recording with the meters read 40 times a second, then idle again
-// with the microphone left open.
+// after the recording, which let the microphone go.
 //
 // Needs an audio server; scripts/run-bench.sh starts the private one of the tests when none is given.
 #include "BenchSupport.h"
@@ -57,11 +57,8 @@ double cpuPerSecond(double seconds, Tick tick)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    SdlAudioDevice& device = SdlAudioDevice::open();
-    if (device.isMuted() || !device.isOutputOpen()) {
-        std::fprintf(stderr, "bench_audio: no audio server (start one with scripts/test-audio-server.sh)\n");
+    if (!bench::hasAudioServer("bench_audio"))
         return 1;
-    }
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("level.caf"));
     if (!writeLevelClip(clip, 0.02)) {
@@ -72,7 +69,7 @@ int main(int argc, char* argv[])
     SdlAudioPlayerFactory players;
     QString error;
     auto player = players.create(QUrl::fromLocalFile(clip), &error);
-    if (!player || !player->prepareToPlay()) {
+    if (!player || !player->prepareToPlay(&error)) {
         std::fprintf(stderr, "bench_audio: %s\n", qPrintable(error));
         return 1;
     }
@@ -131,13 +128,13 @@ int main(int argc, char* argv[])
         level = recorder->peakPower(0);
     });
     recorder->stop();
-    const double openMicrophoneCpu = cpuPerSecond(3.0, [] {});
+    const double afterRecordingCpu = cpuPerSecond(3.0, [] {});
 
     std::printf("play_to_first_sample_median: %.2f ms\n", percentile(delays, 0.5));
     std::printf("play_to_first_sample_p99: %.2f ms\n", percentile(delays, 0.99));
     std::printf("play_to_first_sample_max: %.2f ms\n", percentile(delays, 1.0));
     std::printf("idle_cpu_per_second: %.2f ms/s\n", idleCpu);
     std::printf("recording_cpu_per_second: %.2f ms/s\n", recordingCpu);
-    std::printf("idle_open_microphone_cpu_per_second: %.2f ms/s\n", openMicrophoneCpu);
+    std::printf("idle_after_recording_cpu_per_second: %.2f ms/s\n", afterRecordingCpu);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Time from a touch going down on a soundboard cell to its call's first sample handed to the audio
 // server, through the whole path: the window-system event, the cell's touch area, the press handler,
-// the engine's playSound on its prepared player, SDL2_mixer's next mix. The cells' clips are short
+// the engine's playSound on its prepared player, the mixer's next buffer. The cells' clips are short
 // constant levels, so that the first buffer that is not silent is the call's.
 //
 // Needs an audio server; scripts/run-bench.sh starts the private one of the tests when none is given.
@@ -32,10 +32,8 @@ Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (SdlAudioDevice::open().isMuted()) {
-        std::fprintf(stderr, "bench_soundboard: no audio server (start one with scripts/test-audio-server.sh)\n");
+    if (!bench::hasAudioServer("bench_soundboard"))
         return 1;
-    }
     MemoryUserDefaults defaults;
     defaults.set(clearReviewNagKey, true);  // no prompt gets in the way of the plays
     RecordingAnalytics analytics;

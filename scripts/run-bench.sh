@@ -6,9 +6,10 @@ set -euo pipefail
 build=${1:?build directory}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${PULSE_SERVER:-}" ]; then
-  server_dir=$(cd "$build" && pwd)/bench-audio-server
-  bash "$here/test-audio-server.sh" start "$server_dir" >/dev/null
-  trap 'bash "$here/test-audio-server.sh" stop "$server_dir"' EXIT
+  state=$(cd "$build" && pwd)/bench-audio-server
+  bash "$here/test-audio-server.sh" start "$state" >/dev/null
+  trap 'bash "$here/test-audio-server.sh" stop "$state"' EXIT
+  server_dir=$(bash "$here/test-audio-server.sh" dir "$state")
   export XDG_RUNTIME_DIR=$server_dir PULSE_SERVER=unix:$server_dir/pulse/native
 fi
 status=0

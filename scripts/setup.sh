@@ -15,7 +15,7 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtsensors qt6-qpa-plugins
   # audio and files
-  libsdl2-dev libsdl2-mixer-dev libsndfile1-dev libavformat-dev libavcodec-dev libavutil-dev
+  libsdl2-dev libsndfile1-dev libavformat-dev libavcodec-dev libavutil-dev
   # fonts of the bundle's pictures and of the alerts' emoji
   fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   # test services and measuring tools

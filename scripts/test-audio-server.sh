@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
 # A private PulseAudio for the integration tests and the benchmarks.
 #
-#   test-audio-server.sh start DIR   starts it with DIR as its runtime directory and prints the PULSE_SERVER value
-#   test-audio-server.sh stop DIR    stops what `start DIR` started, by the PIDs it recorded
+#   test-audio-server.sh start STATE          starts it and prints the PULSE_SERVER value
+#   test-audio-server.sh stop STATE           stops what `start STATE` started, by the PIDs it recorded
+#   test-audio-server.sh restart STATE        stops the server (if it still runs) and starts it again in the
+#                                             same runtime directory, so that its clients can reconnect
+#   test-audio-server.sh dir STATE            prints the server's runtime directory
+#   test-audio-server.sh exec STATE -- CMD    runs CMD with XDG_RUNTIME_DIR and PULSE_SERVER set to it
+#
+# A socket path must fit in 108 bytes, so the server's runtime directory is a short one of its own under
+# /tmp, wherever the checkout lies; STATE (any folder, the build's say) records where it is, in
+# STATE/runtime-dir, and `stop` removes it.
 #
 # The server has a null sink "out" as the loudspeaker (record it from "out.monitor") and a pipe source "mic",
-# fed from DIR/mic.fifo, as the microphone. A pipe source delivers exactly what is written to it and nothing
-# otherwise, and a capture stream that gets nothing makes SDL_CloseAudioDevice block; so a feeder process
-# (its PID in DIR/feeder.pid) writes silence into the FIFO at real-time rate, 10 ms at a time. A test that
-# speaks creates DIR/mic.hold, waits for the feeder to answer with DIR/mic.held (from then on it writes
-# nothing), writes its own samples (s16le, 44,100 Hz, mono) at real-time rate and removes DIR/mic.hold.
-# The feeder ends by itself when the server is gone.
+# fed from DIR/mic.fifo, as the microphone (DIR being the runtime directory). A pipe source delivers
+# exactly what is written to it and nothing otherwise, and a capture stream that gets nothing makes
+# SDL_CloseAudioDevice block; so a feeder process (its PID in DIR/feeder.pid) writes silence into the FIFO
+# at real-time rate, 10 ms at a time. The source reads the FIFO only while someone records, so the FIFO is
+# made one page small: what waits in it when a recording opens the microphone is at most 46 ms old. A
+# test that speaks creates DIR/mic.hold, waits for the feeder to answer with DIR/mic.held (from then on it
+# writes nothing), writes its own samples (s16le, 44,100 Hz, mono) at real-time rate and removes
+# DIR/mic.hold. The feeder ends by itself when the server is gone.
 set -euo pipefail
 
-usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+usage() { echo "usage: $0 start|stop|restart|dir STATE | exec STATE -- COMMAND..." >&2; exit 2; }
 [ $# -ge 2 ] || usage
 cmd=$1
-dir=$2
+state=$2
+record=$state/runtime-dir
+# The runtime directory of the server that STATE records, if any.
+dir=$(cat "$record" 2>/dev/null || true)
 
 # A process that ended but is not reaped yet (a zombie) counts as gone.
 alive() {
@@ -41,10 +54,18 @@ end_recorded() {
   kill -KILL "$pid" 2>/dev/null || true
 }
 
-stop() {
+end_processes() {
   # The feeder keeps no state; bash would finish a pending read first.
   end_recorded "$dir/feeder.pid" "test-audio-server.sh feed" KILL
   end_recorded "$dir/pulseaudio.pid" pulseaudio TERM
+}
+
+stop() {
+  [ -n "$dir" ] || return 0
+  end_processes
+  case $dir in /tmp/whiskerly-audio.*) rm -rf "$dir" ;; esac
+  rm -f "$record"
+  dir=
 }
 
 # Writes 10 ms of silence every 10 ms into the FIFO, against the clock so that it does not drift; when it
@@ -73,13 +94,8 @@ feed() {
   done
 }
 
-start() {
-  mkdir -p "$dir"
-  dir=$(cd "$dir" && pwd)
-  # The server's socket path must fit a sockaddr_un.
-  if [ ${#dir} -gt 90 ]; then echo "test-audio-server: directory path too long for a socket: $dir" >&2; exit 1; fi
-  stop
-  chmod 700 "$dir"
+# Starts the server and its feeder in $dir.
+launch() {
   # module-pipe-source makes the FIFO itself and fails when the file exists already.
   rm -rf "$dir/mic.fifo" "$dir/mic.hold" "$dir/mic.held" "$dir/feeder.sleep" "$dir/pulse"
   env -u PULSE_SERVER XDG_RUNTIME_DIR="$dir" HOME="$dir" pulseaudio \
@@ -106,14 +122,48 @@ start() {
   fi
   pactl set-default-sink out
   pactl set-default-source mic
+  # One page (F_SETPIPE_SZ), while the FIFO is still empty.
+  python3 -c 'import fcntl, os, sys; fcntl.fcntl(os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK), 1031, 4096)' \
+    "$dir/mic.fifo"
   "$0" feed "$dir" "$pid" </dev/null >"$dir/feeder.log" 2>&1 &
   echo $! >"$dir/feeder.pid"
   echo "PULSE_SERVER=$PULSE_SERVER"
 }
 
+start() {
+  mkdir -p "$state"
+  stop
+  dir=$(mktemp -d /tmp/whiskerly-audio.XXXXXX)
+  echo "$dir" >"$record"
+  launch
+}
+
+restart() {
+  if [ -z "$dir" ] || [ ! -d "$dir" ]; then
+    echo "test-audio-server: no server is recorded in $state (start it first)" >&2
+    exit 1
+  fi
+  end_processes
+  launch
+}
+
+run() {
+  [ "${1:-}" = "--" ] || usage
+  shift
+  [ $# -ge 1 ] || usage
+  if [ -z "$dir" ] || [ ! -S "$dir/pulse/native" ]; then
+    echo "test-audio-server: no server is recorded in $state (start it first)" >&2
+    exit 1
+  fi
+  XDG_RUNTIME_DIR=$dir PULSE_SERVER=unix:$dir/pulse/native exec "$@"
+}
+
 case $cmd in
   start) start ;;
   stop) stop ;;
-  feed) feed "${3:?}" ;;
+  restart) restart ;;
+  dir) [ -n "$dir" ] && echo "$dir" ;;
+  exec) shift 2; run "$@" ;;
+  feed) dir=$state; feed "${3:?}" ;;
   *) usage ;;
 esac

@@ -35,13 +35,21 @@ QString outputsList(const AudioSessionRouteDescription& route)
 
 QString formatSeconds(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Room for the longest: the smallest subnormal has 324 digits after the point, the largest double 309
+    // before it.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
 }
+
+// The engine behind the session's route-change observer, for as long as it lives.
+struct AudioManager::RouteObserver {
+    std::mutex mutex;
+    AudioManager* engine = nullptr;
+};
 
 AudioManager::AudioManager(Platform platform, QObject* parent)
     : QObject(parent), m_platform(std::move(platform))
@@ -50,7 +58,14 @@ AudioManager::AudioManager(Platform platform, QObject* parent)
     setupAudioSession();
 }
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    if (m_routeObserver) {
+        // Waits for a route change that is being handled on another thread.
+        std::lock_guard lock(m_routeObserver->mutex);
+        m_routeObserver->engine = nullptr;
+    }
+}
 
 AudioManager* AudioManager::shared()
 {
@@ -107,6 +122,11 @@ bool AudioManager::hasSpeech(bool canRecord, qint64 totalSamples, qint64 loudSam
     return ratio > inputHasSoundPercentage;
 }
 
+bool AudioManager::latestRecordingHasSpeech() const
+{
+    return !m_startFailed && hasSpeech(m_canRecord, m_totalSamples, m_loudSamples);
+}
+
 void AudioManager::setIsTranslating(bool value)
 {
     m_isTranslating = value;
@@ -128,8 +148,15 @@ void AudioManager::startRecording()
     auto recorder = m_platform.recorders->create(url, recordingSettings(), &error);
     if (!recorder) {
         Console::print(QStringLiteral("  >>  AudioManager.startRecording() EXCEPTION: ") + error);
+        // This press records nothing: its stop must not translate the previous recording again.
+        m_startFailed = true;
+        m_totalSamples = 0;
+        m_loudSamples = 0;
+        m_filtered = 0.0f;
+        m_startTime.reset();
         return;
     }
+    m_startFailed = false;
     m_recorder = std::move(recorder);
     m_recorder->setMeteringEnabled(true);
     setIsRecording(true);
@@ -174,7 +201,7 @@ void AudioManager::stopRecording(int voice)
         m_recorder->stop();
     setIsRecording(false);
 
-    if (!hasSpeech(m_canRecord, m_totalSamples, m_loudSamples))
+    if (!latestRecordingHasSpeech())
         return;
     m_duration = m_startTime ? m_platform.clock->now() - *m_startTime : 1.0;
     const double factor = m_canRecord ? double(float(m_loudSamples) / float(m_totalSamples)) : 1.0;
@@ -268,25 +295,24 @@ void AudioManager::finishTranslation()
 
 // Libraries and players
 
+void AudioManager::appendBundleUrl(QList<QUrl>& library, const QString& name)
+{
+    // A missing file keeps its slot, empty, so that every later entry stays at its own index.
+    library.append(m_platform.bundle->url(name, QStringLiteral("caf")).value_or(QUrl()));
+}
+
 void AudioManager::loadLibraries()
 {
-    const Bundle& bundle = *m_platform.bundle;
-    for (const auto& item : Constants::catCallItems()) {
-        if (const auto url = bundle.url(item.iconName, QStringLiteral("caf")))
-            m_soundboardLibrary.append(*url);
-    }
+    for (const auto& item : Constants::catCallItems())
+        appendBundleUrl(m_soundboardLibrary, item.iconName);
     const auto& voices = Constants::catVoiceItems();
     for (size_t i = 0; i < 5; ++i) {
         const auto clip = m_platform.random->uniform(1, 4);
-        if (const auto url = bundle.url(voices[i].iconName + QStringLiteral("_a_") + twoDigits(clip),
-                                        QStringLiteral("caf")))
-            m_previewLibrary.append(*url);
+        appendBundleUrl(m_previewLibrary, voices[i].iconName + QStringLiteral("_a_") + twoDigits(clip));
     }
     const auto voice = m_platform.random->uniform(1, 5);
     const auto clip = m_platform.random->uniform(1, 4);
-    if (const auto url = bundle.url(QStringLiteral("cat_voice_%1_a_%2").arg(twoDigits(voice), twoDigits(clip)),
-                                    QStringLiteral("caf")))
-        m_previewLibrary.append(*url);
+    appendBundleUrl(m_previewLibrary, QStringLiteral("cat_voice_%1_a_%2").arg(twoDigits(voice), twoDigits(clip)));
 }
 
 std::shared_ptr<AudioPlayer> AudioManager::makePlayer(const QUrl& url, QString* error)
@@ -295,7 +321,9 @@ std::shared_ptr<AudioPlayer> AudioManager::makePlayer(const QUrl& url, QString* 
     if (!player)
         return nullptr;
     player->setVolume(1.0f);
-    player->prepareToPlay();
+    // A player that cannot be prepared would only play silence: it counts as one that could not be made.
+    if (!player->prepareToPlay(error))
+        return nullptr;
     m_audioPlayers.insert(url, player);
     return player;
 }
@@ -304,13 +332,17 @@ void AudioManager::preloadPlayers()
 {
     QString ignored;
     for (const auto* library : {&m_soundboardLibrary, &m_previewLibrary}) {
-        for (const QUrl& url : *library)
-            makePlayer(url, &ignored);
+        for (const QUrl& url : *library) {
+            if (!url.isEmpty())
+                makePlayer(url, &ignored);
+        }
     }
 }
 
 void AudioManager::playSound(const QUrl& url)
 {
+    if (url.isEmpty())
+        return;  // the slot of a file that is not in the bundle
     QString error;
     auto player = m_audioPlayers.value(url);
     if (!player) {
@@ -362,9 +394,16 @@ void AudioManager::handleRecordPermission(bool granted)
     QString ignored;
     m_platform.session->setCategory(AudioSession::Category::playAndRecord, AudioSession::defaultToSpeaker, &ignored);
     m_platform.session->setActive(true, &ignored);
-    // Runs on the posting thread; it touches only the session and the console.
+    // Runs on the posting thread; it touches only the session and the console, and nothing once the
+    // engine is gone (the session keeps its observers for ever).
+    m_routeObserver = std::make_shared<RouteObserver>();
+    m_routeObserver->engine = this;
     m_platform.session->addRouteChangeObserver(
-        [this](const AudioSessionRouteChangeNotification& n) { handleRouteChange(n); });
+        [observer = m_routeObserver](const AudioSessionRouteChangeNotification& n) {
+            std::lock_guard lock(observer->mutex);
+            if (observer->engine)
+                observer->engine->handleRouteChange(n);
+        });
     preloadPlayers();
 }
 

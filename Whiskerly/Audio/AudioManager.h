@@ -60,6 +60,8 @@ public:
 
     // The speech test: with permission, at least one tick and a loud fraction over 0.4.
     static bool hasSpeech(bool canRecord, qint64 totalSamples, qint64 loudSamples);
+    // The speech test of the latest press: a press whose recorder could not be made recorded nothing.
+    bool latestRecordingHasSpeech() const;
     static QString documentsDirectoryOfApp();
 
     bool isTranslating() const { return m_isTranslating; }
@@ -102,6 +104,9 @@ private:
     void setupAudioSession();
     void preloadPlayers();
     std::shared_ptr<AudioPlayer> makePlayer(const QUrl& url, QString* error);
+    void appendBundleUrl(QList<QUrl>& library, const QString& name);
+
+    struct RouteObserver;
 
     Platform m_platform;
     bool m_isTranslating = false;
@@ -118,7 +123,11 @@ private:
     std::optional<double> m_startTime;
     double m_duration = 1.0;
     std::vector<WorkItemPtr> m_workItemQueue;
+    bool m_startFailed = false;  // the latest start could not make its recorder
+    // Shared with the session's route-change observer, which may run after the engine is gone.
+    std::shared_ptr<RouteObserver> m_routeObserver;
 };
 
-// The shortest text that reads back as the same double, with at least one digit after the point.
+// The shortest text that reads back as the same double, in plain decimal (never with an exponent) and with
+// at least one digit after the point.
 QString formatSeconds(double value);

@@ -20,13 +20,10 @@ const Module& module()
         Module m;
         const QByteArray path = QFile::encodeName(AlacWriter::modulePath());
         void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);  // never closed: it serves the run
-        if (!handle) {
-            m.error = QStringLiteral("the Apple Lossless writer could not be loaded (%1)").arg(QString::fromLocal8Bit(dlerror()));
-            return m;
-        }
-        m.create = reinterpret_cast<WhiskerlyCreateAlacWriter>(dlsym(handle, "whiskerly_create_alac_writer"));
+        if (handle)
+            m.create = reinterpret_cast<WhiskerlyCreateAlacWriter>(dlsym(handle, "whiskerly_create_alac_writer"));
         if (!m.create)
-            m.error = QStringLiteral("the Apple Lossless writer could not be loaded (%1)").arg(QString::fromLocal8Bit(dlerror()));
+            m.error = QStringLiteral("The Apple Lossless writer could not be loaded: %1.").arg(QString::fromLocal8Bit(dlerror()));
         return m;
     }();
     return loaded;
@@ -46,6 +43,14 @@ std::unique_ptr<AlacWriter> AlacWriter::create(const QString& path, int sampleRa
         return nullptr;
     }
     return std::unique_ptr<AlacWriter>(m.create(&path, sampleRate, error));
+}
+
+bool AlacWriter::isAvailable(QString* error)
+{
+    const Module& m = module();
+    if (!m.create)
+        *error = m.error;
+    return m.create != nullptr;
 }
 
 void AlacWriter::preload()

@@ -19,6 +19,8 @@ public:
     // Creates (or empties) the file at `path`; none, with a readable `error`, when it cannot be written
     // or the module cannot be loaded.
     static std::unique_ptr<AlacWriter> create(const QString& path, int sampleRate, QString* error);
+    // Whether the module loads; the reason when it does not. Loads it on the first call.
+    static bool isAvailable(QString* error);
     // Loads the module on a thread of its own, so that the first recording does not wait for it.
     static void preload();
     static QString modulePath();  // lib/whiskerly beside the executable's bin/

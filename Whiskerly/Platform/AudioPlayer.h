@@ -13,8 +13,9 @@ public:
     virtual QUrl url() const = 0;
     virtual void setVolume(float volume) = 0;
     virtual float volume() const = 0;
-    // Decodes the file ahead of play(), so that play() does no file or device work.
-    virtual bool prepareToPlay() = 0;
+    // Readies the file ahead of play(), so that play() does no file or decoding work; false, with a
+    // readable `error` naming the file, when it cannot be played.
+    virtual bool prepareToPlay(QString* error) = 0;
     virtual bool play() = 0;
     // True until the last sample has been played out.
     virtual bool isPlaying() const = 0;

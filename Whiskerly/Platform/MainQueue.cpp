@@ -54,6 +54,12 @@ void Clock::setCurrent(Clock* clock)
 double SystemClock::now() const
 {
     using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SystemClock::secondsSince1970() const
+{
+    using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 

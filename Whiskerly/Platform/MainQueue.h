@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 
-// Wall-clock time in seconds since 1970 (like the phone's Date).
+// The time in seconds: now() on a monotonic clock, for durations and idle checks, which a change of the
+// system clock must not move; secondsSince1970() on the wall clock, for dates that are stored.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
+    virtual double secondsSince1970() const = 0;
 
     static Clock& current();
     static void setCurrent(Clock* clock);  // start-up and tests
@@ -17,6 +19,7 @@ public:
 class SystemClock final : public Clock {
 public:
     double now() const override;
+    double secondsSince1970() const override;
 };
 
 // A block that can be cancelled before it runs; a cancelled item never runs.

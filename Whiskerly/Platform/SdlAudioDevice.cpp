@@ -7,8 +7,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcAudioDevice, "whiskerly.audio.device", QtWarningMsg)
 
@@ -19,12 +20,46 @@ SdlAudioDevice* g_device = nullptr;
 constexpr int outputChunkFrames = 256;
 // Small capture buffers, so that every metering tick (0.025 s) sees fresh samples.
 constexpr int captureFrames = 512;
+// How long the main thread waits for a device to close before it goes on without it.
+constexpr int outputCloseWaitMs = 500;
+constexpr int captureReopenWaitMs = 200;
+constexpr int exitCloseWaitMs = 500;
 } // namespace
 
-double SdlSound::seconds() const
-{
-    return double(samples.size()) / SdlAudioDevice::outputChannels / SdlAudioDevice::sampleRate;
-}
+std::atomic<SdlAudioDevice::Observer> SdlAudioDevice::s_mixObserver{nullptr};
+std::atomic<SdlAudioDevice::Observer> SdlAudioDevice::s_captureObserver{nullptr};
+
+// Closes an SDL device on a thread of its own: closing a capture device whose source delivers nothing
+// never returns, and the main thread must not wait for that.
+struct SdlAudioDevice::Closing {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool closed = false;
+
+    static std::shared_ptr<Closing> start(SDL_AudioDeviceID id)
+    {
+        auto closing = std::make_shared<Closing>();
+        std::thread([closing, id] {
+            SDL_CloseAudioDevice(id);
+            {
+                std::lock_guard lock(closing->mutex);
+                closing->closed = true;
+            }
+            closing->done.notify_all();
+        }).detach();
+        return closing;
+    }
+    bool wait(int ms)
+    {
+        std::unique_lock lock(mutex);
+        return done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return closed; });
+    }
+    bool isClosed()
+    {
+        std::lock_guard lock(mutex);
+        return closed;
+    }
+};
 
 SdlAudioDevice& SdlAudioDevice::open()
 {
@@ -33,7 +68,7 @@ SdlAudioDevice& SdlAudioDevice::open()
     return *device;
 }
 
-SdlAudioDevice::SdlAudioDevice()
+SdlAudioDevice::SdlAudioDevice() : m_mixer(std::make_unique<Mixer>())
 {
     g_device = this;
     // Otherwise SDL turns SIGINT and SIGTERM into events that nobody reads, and the app no longer quits.
@@ -60,97 +95,96 @@ SdlAudioDevice::SdlAudioDevice()
             qCWarning(lcAudioDevice) << "even the dummy driver failed:" << SDL_GetError();
         Console::print(QStringLiteral("  >>  no audio output device; sounds are muted"));
     }
-    qCInfo(lcAudioDevice) << "audio driver" << SDL_GetCurrentAudioDriver() << "output open" << m_outputOpen;
+    qCInfo(lcAudioDevice) << "audio driver" << SDL_GetCurrentAudioDriver() << "output open" << isOutputOpen();
     if (QCoreApplication::instance())
         qAddPostRoutine([] { g_device->closeAtExit(); });
 }
 
 bool SdlAudioDevice::openOutput(QString* error)
 {
-    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, outputChannels, outputChunkFrames, nullptr, 0) != 0) {
-        *error = QString::fromUtf8(Mix_GetError());
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = outputChannels;
+    wanted.samples = outputChunkFrames;
+    wanted.callback = &SdlAudioDevice::outputCallback;
+    wanted.userdata = m_mixer.get();
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts when the device wants another format.
+    m_output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (!m_output) {
+        *error = QString::fromUtf8(SDL_GetError());
         return false;
     }
-    Mix_AllocateChannels(mixingChannels);
-    Mix_ChannelFinished(&SdlAudioDevice::channelFinished);
-    m_outputOpen = true;
+    SDL_PauseAudioDevice(m_output, 0);
     return true;
 }
 
-void SdlAudioDevice::closeAtExit()
+void SdlAudioDevice::closeOutput()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_capture) {
-        // Paused, never closed: see the class comment.
-        SDL_PauseAudioDevice(m_capture, 1);
-        SDL_LockAudioDevice(m_capture);
-        m_captureSink = nullptr;
-        SDL_UnlockAudioDevice(m_capture);
-        m_claimedBy = nullptr;
+    auto closing = Closing::start(m_output);
+    m_output = 0;
+    if (closing->wait(outputCloseWaitMs)) {
+        m_mixer->stopAll();  // no audio thread renders any more
+        return;
     }
-    if (m_outputOpen) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        m_outputOpen = false;
+    // Its audio thread may yet wake up and render: it keeps its mixer, and the next device gets a new one.
+    qCWarning(lcAudioDevice) << "the lost output did not close within" << outputCloseWaitMs << "ms";
+    m_abandoned.push_back(std::move(m_mixer));
+    m_mixer = std::make_unique<Mixer>();
+}
+
+void SdlAudioDevice::checkOutput()
+{
+    if (m_muted)
+        return;
+    if (m_output && SDL_GetAudioDeviceStatus(m_output) != SDL_AUDIO_STOPPED)
+        return;
+    if (m_output) {
+        qCInfo(lcAudioDevice) << "the output was lost";
+        closeOutput();
+        m_outputLost = true;
     }
-    for (auto& sound : m_sounds)
-        sound.reset();
-}
-
-void SdlAudioDevice::channelFinished(int channel)
-{
-    // On the audio thread (or in Mix_HaltChannel), after the channel's last use of its chunk.
-    if (g_device && channel >= 0 && channel < mixingChannels)
-        g_device->m_finished[size_t(channel)].fetch_add(1, std::memory_order_release);
-}
-
-void SdlAudioDevice::releaseFinishedLocked()
-{
-    for (size_t channel = 0; channel < m_sounds.size(); ++channel) {
-        if (m_sounds[channel] && m_finished[channel].load(std::memory_order_acquire) >= m_started[channel])
-            m_sounds[channel].reset();
+    if (!m_outputLost)
+        return;
+    QString error;
+    if (openOutput(&error)) {
+        Console::print(m_lossReported ? QStringLiteral("  >>  audio output reopened")
+                                      : QStringLiteral("  >>  audio output lost; reopened"));
+        m_outputLost = false;
+        m_lossReported = false;
+    } else if (!m_lossReported) {
+        Console::print(QStringLiteral("  >>  audio output lost: ") + error);
+        m_lossReported = true;
     }
 }
 
-bool SdlAudioDevice::play(const std::shared_ptr<const SdlSound>& sound, float volume, Playback* playback)
+void SdlAudioDevice::outputCallback(void* mixer, Uint8* stream, int length)
 {
-    *playback = {};
-    std::lock_guard lock(m_mutex);
-    if (!m_outputOpen || !sound)
-        return false;
-    if (sound->samples.empty())
-        return true;  // nothing to play, and so nothing playing
-    releaseFinishedLocked();
-    for (size_t channel = 0; channel < m_sounds.size(); ++channel) {
-        if (m_sounds[channel])
-            continue;
-        const int number = int(channel);
-        Mix_Volume(number, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-        // The mixer only reads the chunk; it is ours to free once the channel has finished.
-        if (Mix_PlayChannel(number, const_cast<Mix_Chunk*>(&sound->chunk), 0) < 0) {
-            qCWarning(lcAudioDevice) << "play failed:" << Mix_GetError();
-            return false;
-        }
-        m_sounds[channel] = sound;
-        *playback = {number, ++m_started[channel]};
-        return true;
-    }
-    qCWarning(lcAudioDevice) << "no free mixing channel";
-    return false;
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const int count = length / int(sizeof(int16_t));
+    static_cast<Mixer*>(mixer)->render(samples, size_t(count / outputChannels));
+    if (const Observer observer = s_mixObserver.load(std::memory_order_acquire))
+        observer(samples, count);
 }
 
-bool SdlAudioDevice::isPlaying(const Playback& playback) const
+Mixer::PlayId SdlAudioDevice::play(std::shared_ptr<const AudioClip> clip, float gain)
 {
-    if (playback.channel < 0)
-        return false;
-    return m_finished[size_t(playback.channel)].load(std::memory_order_acquire) < playback.serial;
+    checkOutput();
+    if (!m_output || !clip)
+        return 0;
+    return m_mixer->play(std::move(clip), gain);
 }
 
-void SdlAudioDevice::setVolume(const Playback& playback, float volume)
+bool SdlAudioDevice::isPlaying(Mixer::PlayId play)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_outputOpen && isPlaying(playback))
-        Mix_Volume(playback.channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    return play != 0 && m_mixer->isPlaying(play);
+}
+
+void SdlAudioDevice::setGain(Mixer::PlayId play, float gain)
+{
+    if (play != 0)
+        m_mixer->setGain(play, gain);
 }
 
 int SdlAudioDevice::captureDeviceCount() const
@@ -162,76 +196,120 @@ int SdlAudioDevice::captureDeviceCount() const
     return count < 0 ? 1 : count;
 }
 
-bool SdlAudioDevice::claimCapture(SdlCaptureSink* sink, QString* error)
+bool SdlAudioDevice::openCapture(QString* error)
 {
-    if (m_claimedBy && m_claimedBy != sink) {
-        SdlCaptureSink* previous = m_claimedBy;
-        stopCapture(previous);
-        m_claimedBy = nullptr;
-        previous->captureTakenOver();
-    }
-    if (captureDeviceCount() <= 0) {
-        *error = QStringLiteral("There is no microphone.");
+    // The last stream normally closed long ago; a stuck one is left to its thread.
+    if (m_captureClosing && !m_captureClosing->wait(captureReopenWaitMs))
+        qCWarning(lcAudioDevice) << "the last microphone stream has not closed; opening another";
+    m_captureClosing.reset();
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = captureFrames;
+    wanted.callback = &SdlAudioDevice::captureCallback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    m_capture = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);  // opened paused
+    if (!m_capture) {
+        *error = QStringLiteral("The microphone could not be opened: %1").arg(QString::fromUtf8(SDL_GetError()));
         return false;
     }
-    if (m_capture && SDL_GetAudioDeviceStatus(m_capture) == SDL_AUDIO_STOPPED) {
-        // Disconnected: left open (paused) rather than closed, and replaced.
-        SDL_PauseAudioDevice(m_capture, 1);
-        m_capture = 0;
-    }
-    if (!m_capture) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = sampleRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 1;
-        wanted.samples = captureFrames;
-        wanted.callback = &SdlAudioDevice::captureCallback;
-        wanted.userdata = this;
-        SDL_AudioSpec obtained{};
-        m_capture = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);
-        if (!m_capture) {
-            *error = QStringLiteral("The microphone could not be opened: %1").arg(QString::fromUtf8(SDL_GetError()));
-            return false;
-        }
-        // Kept running: SDL's paused capture drains the server's queue more slowly than it fills, so a
-        // recording would start with stale samples. Without a sink the callback drops what it gets.
-        SDL_PauseAudioDevice(m_capture, 0);
-    }
-    m_claimedBy = sink;
     return true;
 }
 
-void SdlAudioDevice::startCapture(SdlCaptureSink* sink)
+void SdlAudioDevice::closeCapture(int waitMs)
 {
-    if (!m_capture || sink != m_claimedBy)
+    if (!m_capture)
         return;
+    m_captureClosing = Closing::start(m_capture);
+    m_capture = 0;
+    if (waitMs > 0)
+        m_captureClosing->wait(waitMs);
+}
+
+bool SdlAudioDevice::startCapture(SdlCaptureSink* sink, QString* error)
+{
+    if (m_capture && m_captureSink == sink)
+        return true;
+    if (m_capture && m_captureSink) {
+        // The microphone stays open for the new sink; the old one's recording ends.
+        SdlCaptureSink* previous = m_captureSink;
+        SDL_LockAudioDevice(m_capture);
+        m_captureSink = nullptr;
+        SDL_UnlockAudioDevice(m_capture);
+        previous->captureTakenOver();
+    }
+    if (!m_capture) {
+        if (captureDeviceCount() <= 0) {
+            *error = QStringLiteral("There is no microphone.");
+            return false;
+        }
+        if (!openCapture(error))
+            return false;
+    }
     SDL_LockAudioDevice(m_capture);
     m_captureSink = sink;
     SDL_UnlockAudioDevice(m_capture);
+    SDL_PauseAudioDevice(m_capture, 0);
+    return true;
 }
 
 void SdlAudioDevice::stopCapture(SdlCaptureSink* sink)
 {
-    if (m_claimedBy == sink)
-        m_claimedBy = nullptr;
     if (!m_capture || m_captureSink != sink)
         return;
     // The lock waits for a running callback to return; later ones find no sink.
     SDL_LockAudioDevice(m_capture);
     m_captureSink = nullptr;
     SDL_UnlockAudioDevice(m_capture);
+    closeCapture(0);
+}
+
+bool SdlAudioDevice::isCaptureOpen() const
+{
+    return m_capture != 0 || (m_captureClosing && !m_captureClosing->isClosed());
 }
 
 void SdlAudioDevice::captureCallback(void* device, Uint8* stream, int length)
 {
     auto* self = static_cast<SdlAudioDevice*>(device);
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    const int count = length / int(sizeof(int16_t));
+    if (const Observer observer = s_captureObserver.load(std::memory_order_acquire))
+        observer(samples, count);
     if (self->m_captureSink)
-        self->m_captureSink->captured(reinterpret_cast<const int16_t*>(stream), length / int(sizeof(int16_t)));
+        self->m_captureSink->captured(samples, count);
+}
+
+void SdlAudioDevice::setMixObserver(Observer observer)
+{
+    s_mixObserver.store(observer, std::memory_order_release);
+}
+
+void SdlAudioDevice::setCaptureObserver(Observer observer)
+{
+    s_captureObserver.store(observer, std::memory_order_release);
+}
+
+void SdlAudioDevice::closeAtExit()
+{
+    if (m_capture) {
+        SDL_LockAudioDevice(m_capture);
+        m_captureSink = nullptr;
+        SDL_UnlockAudioDevice(m_capture);
+        closeCapture(exitCloseWaitMs);
+    }
+    if (m_output) {
+        auto closing = Closing::start(m_output);
+        m_output = 0;
+        closing->wait(exitCloseWaitMs);
+    }
 }
 
 QString SdlAudioDevice::defaultOutputName() const
 {
-    if (m_muted || !m_outputOpen)
+    if (m_muted || !m_output)
         return {};
     char* name = nullptr;
     SDL_AudioSpec spec{};

@@ -1,22 +1,15 @@
 #pragma once
 
+#include "Mixer.h"
+
 #include <QString>
 
-#include <SDL_mixer.h>
+#include <SDL_audio.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
-
-// A decoded sound in the output device's format, ready for the mixer.
-struct SdlSound {
-    std::vector<int16_t> samples;  // interleaved stereo at the device rate
-    Mix_Chunk chunk{};             // points into `samples`; owned here, never given to Mix_FreeChunk
-    double seconds() const;
-};
 
 // Receives the microphone's samples, on SDL's capture thread.
 class SdlCaptureSink {
@@ -27,74 +20,73 @@ public:
     virtual void captureTakenOver() = 0;
 };
 
-// The app's one audio device: SDL's audio subsystem, the SDL2_mixer output opened once at start and kept
-// open for the run, and the default microphone, opened at the first recording and kept open and running
-// (closing a capture device whose source delivers nothing blocks for ever); between recordings its samples
-// are dropped.
-// Everything but the sink callbacks runs on the main thread.
+// The app's audio devices on SDL: the output, opened once at start and kept open for the run, with our
+// mixer in its callback; and the default microphone, opened for each recording and let go after it.
+// When the output is lost (the audio server went away) it is opened again at the next play or device
+// check, with one console line. Everything but the callbacks runs on the main thread.
 class SdlAudioDevice {
 public:
-    static constexpr int sampleRate = 44100;
-    static constexpr int outputChannels = 2;
-    static constexpr int mixingChannels = 32;
-    // Up to eight sounds can play at once (six held soundboard cells, a translation clip and the shake
-    // sound), each peaking near -1 dBFS: their sum stays below full scale at 1/8 (-18 dB), even when all
-    // peaks coincide. The gain is applied once, when a sound is decoded, so that a player's volume keeps
-    // the mixer's full 0..128 resolution.
-    static constexpr float headroomGain = 1.0f / 8.0f;
+    static constexpr int sampleRate = Mixer::sampleRate;
+    static constexpr int outputChannels = Mixer::outputChannels;
 
     // Opens the device on the first call: call it on the main thread, once the QGuiApplication exists.
     // Without an audio server it falls back to SDL's "dummy" driver and prints one line saying so.
     static SdlAudioDevice& open();
 
     bool isMuted() const { return m_muted; }
-    bool isOutputOpen() const { return m_outputOpen; }
+    bool isOutputOpen() const { return m_output != 0; }
 
-    // A play of a sound on one mixing channel; serial counts the plays of that channel.
-    struct Playback {
-        int channel = -1;
-        uint64_t serial = 0;
-    };
-    // Plays `sound` on a free channel at `volume` (0..1), keeping it alive until the channel is done with it.
-    // False when the output is closed or every channel is busy.
-    bool play(const std::shared_ptr<const SdlSound>& sound, float volume, Playback* playback);
-    bool isPlaying(const Playback& playback) const;
-    void setVolume(const Playback& playback, float volume);
+    // Plays `clip` at `gain` (0..1); 0 when nothing can play it (no output, or the mixer's hand-over full).
+    Mixer::PlayId play(std::shared_ptr<const AudioClip> clip, float gain);
+    bool isPlaying(Mixer::PlayId play);
+    void setGain(Mixer::PlayId play, float gain);
+    // Opens the output again if it was lost; the session calls it on every device check.
+    void checkOutput();
 
     // Microphones SDL lists (none on the dummy driver).
     int captureDeviceCount() const;
-    // Gives the microphone to `sink` (ending another sink's capture) and opens it if needed.
-    bool claimCapture(SdlCaptureSink* sink, QString* error);
-    // Starts delivering to the sink that claimed the microphone.
-    void startCapture(SdlCaptureSink* sink);
-    // After it returns the sink gets no more samples.
+    // Opens the microphone (or takes it over from another sink) and delivers its samples to `sink`.
+    bool startCapture(SdlCaptureSink* sink, QString* error);
+    // After it returns the sink gets no more samples; the microphone is closed on a thread of its own.
     void stopCapture(SdlCaptureSink* sink);
+    // Whether a microphone stream is still open (closing one can take a few milliseconds).
+    bool isCaptureOpen() const;
 
     // The default output's name, empty when there is none.
     QString defaultOutputName() const;
+
+    // Measurements: called on the audio thread with every mixed buffer and every captured one.
+    using Observer = void (*)(const int16_t* samples, int count);
+    static void setMixObserver(Observer observer);
+    static void setCaptureObserver(Observer observer);
 
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
 private:
+    struct Closing;
+
     SdlAudioDevice();
     bool openOutput(QString* error);
+    void closeOutput();
+    bool openCapture(QString* error);
+    void closeCapture(int waitMs);
     void closeAtExit();
-    void releaseFinishedLocked();
-    static void channelFinished(int channel);
+    static void outputCallback(void* mixer, Uint8* stream, int length);
     static void captureCallback(void* device, Uint8* stream, int length);
 
     bool m_muted = false;
-    bool m_outputOpen = false;
-
-    // Sounds that channels are playing, touched on the main thread only; the audio thread only counts
-    // the ends of plays, so it never waits for this lock.
-    mutable std::mutex m_mutex;
-    std::array<std::shared_ptr<const SdlSound>, mixingChannels> m_sounds;
-    std::array<uint64_t, mixingChannels> m_started{};
-    std::array<std::atomic<uint64_t>, mixingChannels> m_finished{};
+    SDL_AudioDeviceID m_output = 0;
+    bool m_outputLost = false;
+    bool m_lossReported = false;
+    std::unique_ptr<Mixer> m_mixer;
+    // Mixers whose device would not close in time; their audio thread may still run, so they are kept.
+    std::vector<std::unique_ptr<Mixer>> m_abandoned;
 
     SDL_AudioDeviceID m_capture = 0;
-    SdlCaptureSink* m_claimedBy = nullptr;
     SdlCaptureSink* m_captureSink = nullptr;  // read by the capture thread under the device's lock
+    std::shared_ptr<Closing> m_captureClosing;
+
+    static std::atomic<Observer> s_mixObserver;
+    static std::atomic<Observer> s_captureObserver;
 };

@@ -1,23 +1,16 @@
 #include "SdlAudioPlayer.h"
 
+#include "ClipDecoder.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include <SDL.h>
-#include <sndfile.h>
-
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcAudioPlayer, "whiskerly.audio.player", QtWarningMsg)
 
 namespace {
-
-QString fileName(const QString& path, const QUrl& url = {})
-{
-    const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? url.fileName() : name;
-}
 
 QString cannotOpen(const QString& name, const QString& reason = {})
 {
@@ -39,118 +32,37 @@ QString unreadableReason(const QString& path)
     return {};
 }
 
-struct SndFile {
-    SNDFILE* file = nullptr;
-    SF_INFO info{};
-    explicit SndFile(const QString& path) { file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info); }
-    ~SndFile()
-    {
-        if (file)
-            sf_close(file);
-    }
-    SndFile(const SndFile&) = delete;
-    SndFile& operator=(const SndFile&) = delete;
-};
-
-// Interleaved float frames at the file's rate and channels -> stereo at the device rate.
-bool toDeviceLayout(std::vector<float>& frames, int channels, int rate, QString* error)
-{
-    if (rate == SdlAudioDevice::sampleRate && channels == 1) {
-        std::vector<float> stereo(frames.size() * 2);
-        for (size_t i = 0; i < frames.size(); ++i)
-            stereo[2 * i] = stereo[2 * i + 1] = frames[i];
-        frames.swap(stereo);
-        return true;
-    }
-    if (rate == SdlAudioDevice::sampleRate && channels == SdlAudioDevice::outputChannels)
-        return true;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(channels), rate, AUDIO_F32SYS,
-                                                 SdlAudioDevice::outputChannels, SdlAudioDevice::sampleRate);
-    if (!stream) {
-        *error = QString::fromUtf8(SDL_GetError());
-        return false;
-    }
-    const bool put = SDL_AudioStreamPut(stream, frames.data(), int(frames.size() * sizeof(float))) == 0
-                     && SDL_AudioStreamFlush(stream) == 0;
-    std::vector<float> converted(size_t(std::max(0, SDL_AudioStreamAvailable(stream))) / sizeof(float));
-    const int got = put ? SDL_AudioStreamGet(stream, converted.data(), int(converted.size() * sizeof(float))) : -1;
-    SDL_FreeAudioStream(stream);
-    if (got < 0) {
-        *error = QString::fromUtf8(SDL_GetError());
-        return false;
-    }
-    converted.resize(size_t(got) / sizeof(float));
-    frames.swap(converted);
-    return true;
-}
-
 } // namespace
 
-std::shared_ptr<SdlSound> sdlDecodeSound(const QString& path, QString* error)
+SdlAudioPlayer::SdlAudioPlayer(const QUrl& url, std::shared_ptr<const AudioClip> clip)
+    : m_url(url), m_clip(std::move(clip))
 {
-    const QString name = fileName(path);
-    if (const QString reason = unreadableReason(path); !reason.isEmpty()) {
-        *error = cannotOpen(name, reason);
-        return nullptr;
-    }
-    SndFile in(path);
-    if (!in.file || in.info.channels < 1 || in.info.samplerate < 1) {
-        qCInfo(lcAudioPlayer) << path << sf_strerror(nullptr);
-        *error = cannotOpen(name, QStringLiteral("it isn’t in the correct format"));
-        return nullptr;
-    }
-    std::vector<float> frames(size_t(in.info.frames) * size_t(in.info.channels));
-    const sf_count_t read = sf_readf_float(in.file, frames.data(), in.info.frames);
-    frames.resize(size_t(std::max<sf_count_t>(0, read)) * size_t(in.info.channels));
-    QString reason;
-    if (!toDeviceLayout(frames, in.info.channels, in.info.samplerate, &reason)) {
-        qCInfo(lcAudioPlayer) << path << reason;
-        *error = cannotOpen(name, QStringLiteral("it isn’t in the correct format"));
-        return nullptr;
-    }
-    auto sound = std::make_shared<SdlSound>();
-    sound->samples.resize(frames.size());
-    const float scale = 32768.0f * SdlAudioDevice::headroomGain;
-    for (size_t i = 0; i < frames.size(); ++i)
-        sound->samples[i] = int16_t(std::lrint(std::clamp(frames[i] * scale, -32768.0f, 32767.0f)));
-    sound->chunk.allocated = 0;
-    sound->chunk.abuf = reinterpret_cast<Uint8*>(sound->samples.data());
-    sound->chunk.alen = Uint32(sound->samples.size() * sizeof(int16_t));
-    sound->chunk.volume = MIX_MAX_VOLUME;
-    return sound;
 }
-
-SdlAudioPlayer::SdlAudioPlayer(const QUrl& url, const QString& path) : m_url(url), m_path(path) {}
 
 void SdlAudioPlayer::setVolume(float volume)
 {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
-    SdlAudioDevice::open().setVolume(m_playback, m_volume);
+    SdlAudioDevice::open().setGain(m_play, m_volume);
 }
 
-bool SdlAudioPlayer::prepareToPlay()
+bool SdlAudioPlayer::prepareToPlay(QString*)
 {
-    if (m_sound)
-        return true;
-    QString error;
-    m_sound = sdlDecodeSound(m_path, &error);
-    if (!m_sound)
-        qCInfo(lcAudioPlayer) << error;
-    return bool(m_sound);
+    return true;  // decoded when the player was made
 }
 
 bool SdlAudioPlayer::play()
 {
     if (isPlaying())
         return true;
-    if (!prepareToPlay())
-        return false;
-    return SdlAudioDevice::open().play(m_sound, m_volume, &m_playback);
+    if (m_clip->frames() == 0)
+        return true;  // nothing to play, and so nothing playing
+    m_play = SdlAudioDevice::open().play(m_clip, m_volume);
+    return m_play != 0;
 }
 
 bool SdlAudioPlayer::isPlaying() const
 {
-    return SdlAudioDevice::open().isPlaying(m_playback);
+    return SdlAudioDevice::open().isPlaying(m_play);
 }
 
 SdlAudioPlayerFactory::SdlAudioPlayerFactory()
@@ -160,21 +72,26 @@ SdlAudioPlayerFactory::SdlAudioPlayerFactory()
 
 std::shared_ptr<AudioPlayer> SdlAudioPlayerFactory::create(const QUrl& url, QString* error)
 {
-    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-    QString message;
-    if (path.isEmpty()) {
-        message = cannotOpen(url.fileName());
-    } else if (const QString reason = unreadableReason(path); !reason.isEmpty()) {
-        message = cannotOpen(fileName(path, url), reason);
-    } else {
-        SndFile in(path);
-        if (!in.file)
-            message = cannotOpen(fileName(path, url), QStringLiteral("it isn’t in the correct format"));
-    }
-    if (!message.isEmpty()) {
+    const QString path = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+    const QString name = path.isEmpty() ? url.fileName() : QFileInfo(path).fileName();
+    auto fail = [&](const QString& message) {
         if (error)
             *error = message;
         return nullptr;
+    };
+    if (path.isEmpty())
+        return fail(cannotOpen(name));
+    if (auto clip = m_clips.value(path).lock())
+        return std::make_shared<SdlAudioPlayer>(url, std::move(clip));
+    if (const QString reason = unreadableReason(path); !reason.isEmpty())
+        return fail(cannotOpen(name, reason));
+    QString why;
+    auto clip = decodeClipFile(path, &why);
+    if (!clip) {
+        qCInfo(lcAudioPlayer) << path << why;
+        return fail(cannotOpen(name, QStringLiteral("it isn’t in the correct format")));
     }
-    return std::make_shared<SdlAudioPlayer>(url, path);
+    ++m_decoded;
+    m_clips.insert(path, clip);
+    return std::make_shared<SdlAudioPlayer>(url, std::move(clip));
 }

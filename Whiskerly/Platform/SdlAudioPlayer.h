@@ -3,35 +3,40 @@
 #include "AudioPlayer.h"
 #include "SdlAudioDevice.h"
 
-// A clip player on the shared SDL2_mixer device: libsndfile decodes the file once, into the device's format.
-// Used on the main thread. A player dropped while it sounds lets the sound play on to its end.
+#include <QHash>
+
+// A clip player on the shared SDL device's mixer. The clip is decoded when the player is created and
+// shared with every other player of its file. Used on the main thread. A player dropped while it sounds
+// lets the sound play on to its end.
 class SdlAudioPlayer final : public AudioPlayer {
 public:
-    SdlAudioPlayer(const QUrl& url, const QString& path);
+    SdlAudioPlayer(const QUrl& url, std::shared_ptr<const AudioClip> clip);
 
     QUrl url() const override { return m_url; }
     void setVolume(float volume) override;
     float volume() const override { return m_volume; }
-    bool prepareToPlay() override;
+    bool prepareToPlay(QString* error) override;
     bool play() override;
     bool isPlaying() const override;
 
-    // The decoded sound, after prepareToPlay (for measurements).
-    std::shared_ptr<const SdlSound> sound() const { return m_sound; }
+    const std::shared_ptr<const AudioClip>& clip() const { return m_clip; }
 
 private:
     QUrl m_url;
-    QString m_path;
     float m_volume = 1.0f;
-    std::shared_ptr<const SdlSound> m_sound;
-    SdlAudioDevice::Playback m_playback;
+    std::shared_ptr<const AudioClip> m_clip;
+    Mixer::PlayId m_play = 0;
 };
 
+// Makes players, decoding each file once: a player for a file whose clip another player still holds
+// shares that clip.
 class SdlAudioPlayerFactory final : public AudioPlayerFactory {
 public:
     SdlAudioPlayerFactory();  // opens the audio device
     std::shared_ptr<AudioPlayer> create(const QUrl& url, QString* error) override;
-};
+    int decodedCount() const { return m_decoded; }
 
-// Decodes a sound file into the output device's format with the mixer's headroom applied.
-std::shared_ptr<SdlSound> sdlDecodeSound(const QString& path, QString* error);
+private:
+    QHash<QString, std::weak_ptr<const AudioClip>> m_clips;
+    int m_decoded = 0;
+};

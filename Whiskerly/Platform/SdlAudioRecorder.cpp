@@ -1,13 +1,18 @@
 #include "SdlAudioRecorder.h"
 
 #include "AlacWriter.h"
+#include "SpscRing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -17,42 +22,6 @@
 Q_LOGGING_CATEGORY(lcAudioRecorder, "whiskerly.audio.recorder", QtWarningMsg)
 
 namespace {
-
-// Single producer (the capture thread), single consumer (the encoder); neither ever waits for the other.
-class SampleRing {
-public:
-    explicit SampleRing(size_t capacityPowerOfTwo) : m_samples(capacityPowerOfTwo), m_mask(capacityPowerOfTwo - 1) {}
-
-    // Returns false when samples had to be dropped.
-    bool push(const int16_t* samples, size_t count)
-    {
-        const size_t head = m_head.load(std::memory_order_relaxed);
-        const size_t tail = m_tail.load(std::memory_order_acquire);
-        const size_t room = m_samples.size() - (head - tail);
-        const size_t take = std::min(room, count);
-        for (size_t i = 0; i < take; ++i)
-            m_samples[(head + i) & m_mask] = samples[i];
-        m_head.store(head + take, std::memory_order_release);
-        return take == count;
-    }
-
-    size_t pop(int16_t* out, size_t max)
-    {
-        const size_t tail = m_tail.load(std::memory_order_relaxed);
-        const size_t head = m_head.load(std::memory_order_acquire);
-        const size_t take = std::min(head - tail, max);
-        for (size_t i = 0; i < take; ++i)
-            out[i] = m_samples[(tail + i) & m_mask];
-        m_tail.store(tail + take, std::memory_order_release);
-        return take;
-    }
-
-private:
-    std::vector<int16_t> m_samples;
-    size_t m_mask;
-    std::atomic<size_t> m_head{0};
-    std::atomic<size_t> m_tail{0};
-};
 
 bool integerSetting(const QVariantMap& settings, const QString& key, int fallback, int* value, QString* error)
 {
@@ -137,26 +106,57 @@ bool checkWritable(const QString& path, QString* error)
     return true;
 }
 
+// Where a recording is written until it is complete: beside the file, hidden, with the file's extension
+// (which picks the container). Recordings to the same file at once (the next one takes the microphone
+// over) each get their own; the names stay few, so that what a killed run left is written over.
+QString temporaryPathFor(const QString& path, const QSet<QString>& inUse)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = QLatin1Char('.') + info.completeBaseName() + QStringLiteral(".recording");
+    QString candidate = info.dir().filePath(stem + suffix);
+    for (int n = 2; inUse.contains(candidate); ++n)
+        candidate = info.dir().filePath(stem + QString::number(n) + suffix);
+    return candidate;
+}
+
+// The temporary files of the recordings that run; main thread only.
+QSet<QString>& temporariesInUse()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 } // namespace
 
-// One recording into the file: the queue from the capture thread and the encoder thread.
+// One recording: the queue from the capture thread and the encoder thread, writing to a temporary file
+// that takes the recording's name only once it is complete, so that the previous recording stays whole
+// until then (a kill during a recording leaves it as it was).
 class SdlAudioRecorder::Recording {
 public:
-    explicit Recording(std::unique_ptr<AlacWriter> writer)
-        : m_ring(size_t(1) << 19), m_writer(std::move(writer)), m_thread([this] { run(); })
+    Recording(std::unique_ptr<AlacWriter> writer, QString temporary, QString path)
+        : m_temporary(std::move(temporary)), m_path(std::move(path)), m_ring(size_t(1) << 19),
+          m_writer(std::move(writer)), m_thread([this] { run(); })
     {
+        temporariesInUse().insert(m_temporary);
     }
-    ~Recording() { finish(); }
+    ~Recording()
+    {
+        finish(Outcome::discard);
+        temporariesInUse().remove(m_temporary);
+    }
 
     // On the capture thread.
     void push(const int16_t* samples, int count)
     {
-        if (!m_ring.push(samples, size_t(count)))
+        if (m_ring.push(samples, size_t(count)) != size_t(count))
             m_dropped.store(true, std::memory_order_relaxed);
     }
 
-    // After the capture has stopped: encodes the rest, completes the file and ends the thread.
-    void finish()
+    enum class Outcome { keep, discard };
+    // After the capture has stopped: encodes the rest, completes the file, ends the thread, and then gives
+    // the file the recording's name (keep) or removes it (discard).
+    void finish(Outcome outcome)
     {
         if (!m_thread.joinable())
             return;
@@ -168,6 +168,16 @@ public:
         m_thread.join();
         if (m_dropped.load())
             qCWarning(lcAudioRecorder) << "the encoder fell behind; samples were dropped";
+        const QByteArray temporary = QFile::encodeName(m_temporary);
+        if (outcome == Outcome::keep) {
+            if (!m_completed)
+                qCWarning(lcAudioRecorder) << "the recording could not be completed; the previous one stays";
+            else if (std::rename(temporary.constData(), QFile::encodeName(m_path).constData()) == 0)
+                return;
+            else
+                qCWarning(lcAudioRecorder) << "the recording could not take its name:" << std::strerror(errno);
+        }
+        std::remove(temporary.constData());
     }
 
 private:
@@ -188,15 +198,17 @@ private:
             if (stopping)
                 break;
         }
-        if (!m_writer->finish())
-            qCWarning(lcAudioRecorder) << "the recording could not be completed";
+        m_completed = m_writer->finish();  // read after the join
     }
 
-    SampleRing m_ring;
+    QString m_temporary;
+    QString m_path;
+    SpscRing<int16_t> m_ring;  // from the capture thread, which never waits, to the encoder
     std::unique_ptr<AlacWriter> m_writer;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+    bool m_completed = false;
     std::atomic<bool> m_dropped{false};
     std::thread m_thread;
 };
@@ -219,21 +231,20 @@ bool SdlAudioRecorder::record()
 {
     if (m_recording)
         return true;
-    SdlAudioDevice& device = SdlAudioDevice::open();
     QString error;
-    if (!device.claimCapture(this, &error)) {
-        qCInfo(lcAudioRecorder) << error;
-        return false;
-    }
-    auto writer = AlacWriter::create(m_path, SdlAudioDevice::sampleRate, &error);
+    const QString temporary = temporaryPathFor(m_path, temporariesInUse());
+    auto writer = AlacWriter::create(temporary, SdlAudioDevice::sampleRate, &error);
     if (!writer) {
-        device.stopCapture(this);
         qCWarning(lcAudioRecorder) << error;
         return false;
     }
-    m_recording = std::make_unique<Recording>(std::move(writer));
+    m_recording = std::make_unique<Recording>(std::move(writer), temporary, m_path);
     m_peak.store(-1);
-    device.startCapture(this);
+    if (!SdlAudioDevice::open().startCapture(this, &error)) {
+        qCInfo(lcAudioRecorder) << error;
+        m_recording.reset();  // discarded: the previous recording stays
+        return false;
+    }
     return true;
 }
 
@@ -241,8 +252,8 @@ void SdlAudioRecorder::stop()
 {
     if (!m_recording)
         return;
-    SdlAudioDevice::open().stopCapture(this);
-    m_recording->finish();
+    SdlAudioDevice::open().stopCapture(this);  // the microphone is let go
+    m_recording->finish(Recording::Outcome::keep);
     m_recording.reset();
 }
 
@@ -291,7 +302,8 @@ std::shared_ptr<AudioRecorder> SdlAudioRecorderFactory::create(const QUrl& url, 
     QString message;
     if (!url.isLocalFile())
         message = QStringLiteral("The recording “%1” is not a file.").arg(url.toDisplayString());
-    else if (checkSettings(settings, &message) && checkWritable(url.toLocalFile(), &message))
+    else if (checkSettings(settings, &message) && checkWritable(url.toLocalFile(), &message)
+             && AlacWriter::isAvailable(&message))
         return std::make_shared<SdlAudioRecorder>(url.toLocalFile());
     if (error)
         *error = message;

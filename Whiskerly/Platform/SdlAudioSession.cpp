@@ -111,6 +111,8 @@ void SdlAudioSession::checkRoute()
     }
     // Nothing else reads SDL's queue: keep it from filling up.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // A lost output (the audio server went away) is opened again here or at the next play.
+    SdlAudioDevice::open().checkOutput();
     // Every device is announced once at start; only a change of the outputs is a route change.
     const AudioSessionRouteDescription route = currentRoute();
     if (sameOutputs(route, m_route))

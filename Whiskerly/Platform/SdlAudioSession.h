@@ -10,7 +10,8 @@
 // The desktop's audio session on SDL. Category, options and activation are only kept: a desktop has nothing
 // to switch. Record permission is granted when SDL lists a microphone. The route is the default output
 // device; route changes come from SDL's device events and from a change of the default output, read on the
-// main thread by a timer. There is no earpiece receiver, so the speaker override has nothing to do.
+// main thread by a timer, which also has a lost output opened again. There is no earpiece receiver, so
+// the speaker override has nothing to do.
 class SdlAudioSession final : public AudioSession {
 public:
     // Opens the audio device; create it on the main thread, once the QGuiApplication exists.

@@ -199,7 +199,7 @@ void ButtonsView::stopAndTranslate()
 {
     const qint64 voice = m_currentCatVoicesIndex();
     m_engine->stopRecording(int(voice));
-    if (!AudioManager::hasSpeech(m_engine->canRecord(), m_engine->totalSamples(), m_engine->loudSamples())) {
+    if (!m_engine->latestRecordingHasSpeech()) {
         m_noSpeechDetectedAlert = true;
         AnalyticsClient::shared().logEvent(QStringLiteral("translationFail"));
     } else {

@@ -60,7 +60,7 @@ void ReviewAlertView::dontShowAgain()
 
 void ReviewAlertView::askMeLater()
 {
-    saveUserDefault(askMeLaterDateKey, QVariant(dateFromSeconds(Clock::current().now())));
+    saveUserDefault(askMeLaterDateKey, QVariant(dateFromSeconds(Clock::current().secondsSince1970())));
     setIsPresented(false);
 }
 
@@ -118,7 +118,7 @@ bool ReviewAlertView::isReviewSuppressed()
     if (userDefaultBool(clearReviewNagKey).value_or(false))
         return true;
     if (const auto date = userDefaultDate(askMeLaterDateKey)) {
-        const double since = Clock::current().now() - double(date->toMSecsSinceEpoch()) / 1000.0;
+        const double since = Clock::current().secondsSince1970() - double(date->toMSecsSinceEpoch()) / 1000.0;
         return since < askAgainSeconds;
     }
     return false;

@@ -4,6 +4,8 @@
 #include "Device.h"
 #include "UserDefaults.h"
 
+#include <limits>
+
 TopRowView::TopRowView(Binding<bool> noticeIsShowing, QObject* parent)
     : QObject(parent), m_noticeIsShowing(std::move(noticeIsShowing))
 {
@@ -52,7 +54,8 @@ void TopRowView::scenePhaseChanged(ScenePhase phase)
         showCrossPromoIfDue();
     if (phase == ScenePhase::background) {
         const qint64 n = userDefaultInteger(launchCountKey).value_or(1);
-        saveUserDefault(launchCountKey, QVariant(n + 1));
+        // It stops at the largest count rather than overflow.
+        saveUserDefault(launchCountKey, QVariant(n < std::numeric_limits<qint64>::max() ? n + 1 : n));
     }
 }
 

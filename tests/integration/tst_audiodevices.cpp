@@ -7,6 +7,8 @@
 
 #include "AudioServerTools.h"
 #include "Console.h"
+#include "DamagedClips.h"
+#include "FakeAudio.h"
 
 #include <QtTest>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -40,13 +43,21 @@ QVariantMap recordingSettings()
             {S::encoderAudioQuality, S::qualityMax}};
 }
 
-// The left channel of a decoded sound: what the loudspeaker's mono monitor gets for a mono clip.
-std::vector<int16_t> leftChannel(const SdlSound& sound)
+// The first channel of a decoded clip in 16 bits: what the loudspeaker's mono monitor gets for a mono clip.
+std::vector<int16_t> firstChannel(const AudioClip& clip)
 {
-    std::vector<int16_t> left(sound.samples.size() / 2);
-    for (size_t i = 0; i < left.size(); ++i)
-        left[i] = sound.samples[2 * i];
-    return left;
+    std::vector<int16_t> samples(clip.frames());
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(std::lrint(clip.samples[i * size_t(clip.channels)] * 32768.0f));
+    return samples;
+}
+
+int largestStep(const std::vector<int16_t>& samples)
+{
+    int step = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        step = std::max(step, std::abs(int(samples[i]) - int(samples[i - 1])));
+    return step;
 }
 
 } // namespace
@@ -60,9 +71,12 @@ private slots:
     void playedClipArrivesWhole();
     void severalPlayersMixWithoutClipping_data();
     void severalPlayersMixWithoutClipping();
+    void burstOfPlaysRefusesNone();
     void unreadableClipNamesTheFile_data();
     void unreadableClipNamesTheFile();
     void meteringAndFileFollowTheMicrophone();
+    void microphoneIsLetGoAfterEachRecording();
+    void silentMicrophoneDoesNotHoldUpTheStop();
     void recordingEndsCleanlyWithoutStop_data();
     void recordingEndsCleanlyWithoutStop();
     void recorderCreationFails_data();
@@ -71,8 +85,95 @@ private slots:
     void routeIsTheDefaultOutput();
     void routeChangeCarriesThePreviousRoute();
     void runsMutedWithoutAnAudioServer();
+    void recorderWithoutItsWriterModule();
+    void killDuringARecordingKeepsThePreviousOne();
+    // Last: they kill the audio server and start it again.
+    void serverRestartDuringPlayback();
+    void serverRestartDuringRecording();
 
 private:
+    // Speaks m_speech into the test microphone, reading the meters as the engine does; the loudest reading.
+    float speakIntoTheMicrophone(AudioRecorder& recorder)
+    {
+        float loudest = -160.0f;
+        Microphone microphone(m_serverDir);
+        if (!microphone.speak(m_speech))
+            return loudest;
+        QElapsedTimer waited;
+        waited.start();
+        while (!microphone.isDone() && waited.elapsed() < 10000) {
+            QTest::qWait(25);
+            recorder.updateMeters();
+            loudest = std::max(loudest, recorder.peakPower(0));
+        }
+        return microphone.isDone() ? loudest : -160.0f;
+    }
+    // A recorder of `file` that records, its stream open at the server; none when it could not start.
+    static std::shared_ptr<AudioRecorder> recordingInto(SdlAudioRecorderFactory& recorders, const QString& file)
+    {
+        QString error;
+        auto recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+        if (!recorder) {
+            qWarning() << error;
+            return nullptr;
+        }
+        recorder->setMeteringEnabled(true);
+        if (!recorder->record() || !QTest::qWaitFor([] { return captureStreams() >= 1; }, 2000))
+            return nullptr;
+        return recorder;
+    }
+    // Stops `recorder`; whether the stop returned within half a second.
+    static bool stopsAtOnce(AudioRecorder& recorder)
+    {
+        QElapsedTimer stopping;
+        stopping.start();
+        recorder.stop();
+        if (stopping.elapsed() < 500)
+            return true;
+        qWarning("the stop took %lld ms", qlonglong(stopping.elapsed()));
+        return false;
+    }
+    // Whether the recording holds m_speech sample for sample.
+    bool holdsTheSpeech(const QString& file) const
+    {
+        const std::vector<int16_t> decoded = decodeRecording(file);
+        const auto [from, to] = soundSpan(decoded, 0);
+        const auto [speechFrom, speechTo] = soundSpan(m_speech, 0);
+        return from >= 0 && to - from == speechTo - speechFrom
+               && std::equal(decoded.begin() + from, decoded.begin() + to + 1, m_speech.begin() + speechFrom);
+    }
+
+    // Kills the audio server as a crash would (by the PID its script recorded), then starts it again in the
+    // same directory.
+    static bool killServer()
+    {
+        QFile pidFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulseaudio.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid <= 0 || !cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("pulseaudio"))
+            return false;
+        ::kill(pid, SIGKILL);
+        return QTest::qWaitFor([pid] { return !QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(pid))
+                                              || QFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).size() == 0; },
+                               5000);
+    }
+    static bool restartServer()
+    {
+        return bool(runTool(QStringLiteral("bash"), {qEnvironmentVariable("WHISKERLY_AUDIO_SERVER_SCRIPT"), QStringLiteral("restart"),
+                                                     qEnvironmentVariable("WHISKERLY_AUDIO_SERVER_STATE")}));
+    }
+    QStringList outputLines() const
+    {
+        QStringList lines;
+        for (const QString& line : m_console) {
+            if (line.startsWith(QStringLiteral("  >>  audio output")))
+                lines.append(line);
+        }
+        return lines;
+    }
+
     QString m_serverDir;
     QTemporaryDir m_dir;
     std::vector<int16_t> m_speech;
@@ -124,15 +225,15 @@ void AudioDevicesTest::playedClipArrivesWhole()
     QVERIFY2(created, qPrintable(error));
     auto* player = static_cast<SdlAudioPlayer*>(created.get());
     QCOMPARE(player->volume(), 1.0f);
-    QVERIFY(player->prepareToPlay());
-    const std::vector<int16_t> expected = leftChannel(*player->sound());
+    QVERIFY(player->prepareToPlay(&error));
+    const std::vector<int16_t> expected = firstChannel(*player->clip());
 
     LoudspeakerRecording loudspeaker(m_dir.filePath(clip + QStringLiteral(".raw")));
     QVERIFY(loudspeaker.start());
     QVERIFY(!player->isPlaying());
     QVERIFY(player->play());
     QVERIFY(player->isPlaying());
-    const double seconds = player->sound()->seconds();
+    const double seconds = player->clip()->seconds();
     if (dropPlayer) {
         created.reset();
         QTest::qWait(int(seconds * 1000) + 300);
@@ -142,8 +243,8 @@ void AudioDevicesTest::playedClipArrivesWhole()
     }
     const std::vector<int16_t> arrived = loudspeaker.stop();
 
-    // The clip arrives with its length, sample for sample at the mixer's headroom (the comparison stops at
-    // 0.1 s: a busy machine may still make the server fill in a few milliseconds later on).
+    // The clip arrives with its length, sample for sample at its own level (the comparison stops at 0.1 s:
+    // a busy machine may still make the server fill in a few milliseconds later on).
     const int threshold = 16;
     const auto [first, last] = soundSpan(arrived, threshold);
     const auto [expectedFirst, expectedLast] = soundSpan(expected, threshold);
@@ -153,6 +254,11 @@ void AudioDevicesTest::playedClipArrivesWhole()
              qPrintable(QStringLiteral("%1 s arrived of %2 s").arg(arrivedSeconds).arg(expectedSeconds)));
     QVERIFY(std::equal(arrived.begin() + first, arrived.begin() + first + 4410, expected.begin() + expectedFirst));
     QCOMPARE(peakOf(arrived), peakOf(expected));
+    // The file's own peak, as sox reads it, within half a decibel.
+    const double filePeak = soxPeak(soxStat(resources + QLatin1Char('/') + clip + QStringLiteral(".caf")));
+    const double heardPeak = peakOf(arrived) / 32768.0;
+    QVERIFY2(std::abs(20 * std::log10(heardPeak / filePeak)) < 0.5,
+             qPrintable(QStringLiteral("heard %1, the file peaks at %2").arg(heardPeak).arg(filePeak)));
 }
 
 void AudioDevicesTest::severalPlayersMixWithoutClipping_data()
@@ -171,18 +277,24 @@ void AudioDevicesTest::severalPlayersMixWithoutClipping()
     SdlAudioPlayerFactory factory;
     std::vector<std::shared_ptr<AudioPlayer>> players;
     int loudest = 0;
+    int steps = 0;
     double longest = 0;
     for (const QString& clip : clips) {
         QString error;
         auto player = factory.create(clipUrl(clip), &error);
         QVERIFY2(player, qPrintable(error));
-        QVERIFY(player->prepareToPlay());
+        QVERIFY(player->prepareToPlay(&error));
         const auto* sdl = static_cast<SdlAudioPlayer*>(player.get());
-        loudest = std::max(loudest, peakOf(sdl->sound()->samples));
-        longest = std::max(longest, sdl->sound()->seconds());
+        const std::vector<int16_t> samples = firstChannel(*sdl->clip());
+        loudest = std::max(loudest, peakOf(samples));
+        steps += largestStep(samples);
+        longest = std::max(longest, sdl->clip()->seconds());
         players.push_back(player);
     }
-    LoudspeakerRecording loudspeaker(m_dir.filePath(QStringLiteral("mix.raw")));
+    // Each file decoded once, whatever the number of its players.
+    QCOMPARE(factory.decodedCount(), int(QSet<QString>(clips.begin(), clips.end()).size()));
+    const QString raw = m_dir.filePath(QStringLiteral("mix.raw"));
+    LoudspeakerRecording loudspeaker(raw);
     QVERIFY(loudspeaker.start());
     for (const auto& player : players)
         QVERIFY(player->play());
@@ -193,30 +305,103 @@ void AudioDevicesTest::severalPlayersMixWithoutClipping()
     QTest::qWait(200);
     const std::vector<int16_t> mix = loudspeaker.stop();
 
-    // Louder than any one clip, and never at the clamp.
+    // Louder than any one clip, never at full scale, and no jump between two samples beyond what the clips'
+    // own largest jumps add up to (sox measures the same).
     const int peak = peakOf(mix);
-    QVERIFY2(peak > loudest * 3 / 2, qPrintable(QStringLiteral("peak %1, loudest clip %2").arg(peak).arg(loudest)));
-    QVERIFY2(peak < 32767, qPrintable(QStringLiteral("peak %1").arg(peak)));
+    const int ceiling = int(std::lround(PeakLimiter::defaultThreshold * 32768));
+    QVERIFY2(peak > loudest && peak <= ceiling + 1,
+             qPrintable(QStringLiteral("peak %1, loudest clip %2, ceiling %3").arg(peak).arg(loudest).arg(ceiling)));
+    QVERIFY2(largestStep(mix) <= steps, qPrintable(QStringLiteral("step %1 of %2").arg(largestStep(mix)).arg(steps)));
+    const auto figures = soxStat(raw);
+    QVERIFY(soxPeak(figures) < 1.0);
+    QVERIFY(figures.value(QStringLiteral("Maximum delta")) <= steps / 32768.0 + 1e-4);
+}
+
+// Two hundred plays of one cell at once, far more than there are voices: none is refused, the newest
+// take the oldest ones' voices (and the mixer says so), and the last one is heard to its end.
+void AudioDevicesTest::burstOfPlaysRefusesNone()
+{
+    SdlAudioPlayerFactory factory;
+    QString error;
+    std::vector<std::shared_ptr<AudioPlayer>> players;
+    for (int i = 0; i < 200; ++i) {
+        auto player = factory.create(clipUrl(QStringLiteral("cat_call_03")), &error);
+        QVERIFY2(player, qPrintable(error));
+        players.push_back(std::move(player));
+    }
+    QCOMPARE(factory.decodedCount(), 1);
+    const double seconds = static_cast<SdlAudioPlayer*>(players[0].get())->clip()->seconds();
+    int stolen = 0;
+    const auto previous = qInstallMessageHandler(nullptr);
+    static int* counter = nullptr;
+    counter = &stolen;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QLatin1String(context.category) == QLatin1String("whiskerly.audio.mixer") && message.contains(QStringLiteral("faded out early")))
+            ++*counter;
+    });
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+    const QString raw = m_dir.filePath(QStringLiteral("burst.raw"));
+    LoudspeakerRecording loudspeaker(raw);
+    QVERIFY(loudspeaker.start());
+    QElapsedTimer burst;
+    burst.start();
+    int refused = 0;
+    for (const auto& player : players) {
+        refused += player->play() ? 0 : 1;
+        QTest::qWait(2);
+    }
+    const double burstSeconds = burst.elapsed() / 1000.0;
+    QCOMPARE(refused, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!players.back()->isPlaying(), int(seconds * 1000) + 3000);
+    QTest::qWait(300);
+    const std::vector<int16_t> heard = loudspeaker.stop();
+    restore.dismiss();
+    qInstallMessageHandler(previous);
+
+    QVERIFY2(stolen > 0, "the mixer did not say that it took voices");
+    const auto [first, last] = soundSpan(heard, 16);
+    QVERIFY(first >= 0);
+    const double heardSeconds = double(last - first) / 44100;
+    QVERIFY2(heardSeconds > burstSeconds + seconds - 0.3 && heardSeconds < burstSeconds + seconds + 0.3,
+             qPrintable(QStringLiteral("%1 s heard, burst %2 s, clip %3 s").arg(heardSeconds).arg(burstSeconds).arg(seconds)));
+    QVERIFY(peakOf(heard) <= int(std::lround(PeakLimiter::defaultThreshold * 32768)) + 1);
 }
 
 void AudioDevicesTest::unreadableClipNamesTheFile_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");  // null: no such file
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QStringLiteral("cat_call_17.caf")
+    const QString wrongFormat = QStringLiteral("The file “%1” couldn’t be opened because it isn’t in the correct format.");
+    QFile call(resources + QStringLiteral("/cat_call_03.caf"));
+    QVERIFY(call.open(QIODevice::ReadOnly));
+    const QByteArray whole = call.readAll();
+    QTest::newRow("missing") << QStringLiteral("cat_call_17.caf") << QByteArray()
                              << QStringLiteral("The file “cat_call_17.caf” couldn’t be opened because there is no such file.");
-    QTest::newRow("not a sound") << QStringLiteral("notes.caf")
-                                 << QStringLiteral("The file “notes.caf” couldn’t be opened because it isn’t in the correct format.");
+    QTest::newRow("not a sound") << QStringLiteral("notes.caf") << QByteArray("purr purr purr")
+                                 << wrongFormat.arg(QStringLiteral("notes.caf"));
+    // A damaged bundle clip used to abort the app at its start, the decoder sizing a buffer from the header.
+    QTest::newRow("unknown frame count") << QStringLiteral("unknown.caf") << withDataSize(whole, -1)
+                                         << wrongFormat.arg(QStringLiteral("unknown.caf"));
+    QTest::newRow("huge frame count") << QStringLiteral("huge.caf") << withDataSize(whole, qint64(1) << 40)
+                                      << wrongFormat.arg(QStringLiteral("huge.caf"));
+    QTest::newRow("truncated data") << QStringLiteral("truncated.caf") << truncated(whole, 20000)
+                                    << wrongFormat.arg(QStringLiteral("truncated.caf"));
+    QTest::newRow("twelve hours at 1 Hz") << QStringLiteral("slow.caf") << withRate(whole, 1.0)
+                                          << wrongFormat.arg(QStringLiteral("slow.caf"));
 }
 
 void AudioDevicesTest::unreadableClipNamesTheFile()
 {
     QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
     QFETCH(QString, message);
-    QFile notes(m_dir.filePath(QStringLiteral("notes.caf")));
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("purr purr purr");
-    notes.close();
+    if (!contents.isNull()) {
+        QFile clip(m_dir.filePath(file));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.write(contents);
+    }
     SdlAudioPlayerFactory players;
     QString error;
     QVERIFY(!players.create(QUrl::fromLocalFile(m_dir.filePath(file)), &error));
@@ -236,19 +421,7 @@ void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(recorder->record());
-    float loudest = -160.0f;
-    {
-        Microphone microphone(m_serverDir);
-        QVERIFY(microphone.speak(m_speech));
-        QElapsedTimer waited;
-        waited.start();
-        while (!microphone.isDone() && waited.elapsed() < 10000) {
-            QTest::qWait(25);
-            recorder->updateMeters();
-            loudest = std::max(loudest, recorder->peakPower(0));
-        }
-        QVERIFY(microphone.isDone());
-    }
+    const float loudest = speakIntoTheMicrophone(*recorder);
     recorder->stop();
     const double spoken = clock.elapsed() / 1000.0;
     QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("loudest %1 dBFS").arg(loudest)));
@@ -261,12 +434,7 @@ void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
     QCOMPARE(first->channels, 1);
     QVERIFY2(std::abs(first->seconds - spoken) < 0.25,
              qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(first->seconds).arg(spoken)));
-    const std::vector<int16_t> decoded = decodeRecording(file);
-    const auto [from, to] = soundSpan(decoded, 0);
-    const auto [speechFrom, speechTo] = soundSpan(m_speech, 0);
-    QVERIFY(from >= 0);
-    QCOMPARE(to - from, speechTo - speechFrom);
-    QVERIFY(std::equal(decoded.begin() + from, decoded.begin() + to + 1, m_speech.begin() + speechFrom));
+    QVERIFY(holdsTheSpeech(file));
 
     // Silence: the meters stay at the floor, and the next recording replaces the file.
     recorder = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
@@ -290,6 +458,52 @@ void AudioDevicesTest::meteringAndFileFollowTheMicrophone()
     QVERIFY2(std::abs(second->seconds - silent) < 0.25,
              qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(second->seconds).arg(silent)));
     QCOMPARE(soundSpan(decodeRecording(file), 0).first, qsizetype(-1));
+}
+
+// Each stop lets the microphone go within a second (no capture stream of ours stays open), and the next
+// recording opens it again and records.
+void AudioDevicesTest::microphoneIsLetGoAfterEachRecording()
+{
+    const QString file = m_dir.filePath(QStringLiteral("again.m4a"));
+    SdlAudioRecorderFactory recorders;
+    for (int round = 1; round <= 2; ++round) {
+        auto recorder = recordingInto(recorders, file);
+        QVERIFY(recorder);
+        const float loudest = speakIntoTheMicrophone(*recorder);
+        recorder->stop();
+        QElapsedTimer released;
+        released.start();
+        QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 1000);
+        qInfo("round %d: the microphone was let go %lld ms after the stop", round, qlonglong(released.elapsed()));
+        QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("round %1: loudest %2 dBFS").arg(round).arg(loudest)));
+        QVERIFY(holdsTheSpeech(file));
+    }
+}
+
+// A microphone that delivers nothing at all would make closing its stream wait for ever: the stop returns
+// at once all the same, a new recording still starts, and the streams close once samples come again.
+void AudioDevicesTest::silentMicrophoneDoesNotHoldUpTheStop()
+{
+    const QString file = m_dir.filePath(QStringLiteral("silent.m4a"));
+    SdlAudioRecorderFactory recorders;
+    auto recorder = recordingInto(recorders, file);
+    QVERIFY(recorder);
+    Microphone silence(m_serverDir);
+    QVERIFY(silence.speak({}));  // holds the feeder: from now on the source delivers nothing
+    QTest::qWait(300);
+    QVERIFY(stopsAtOnce(*recorder));
+    QVERIFY(probe(file));  // the file is complete all the same
+
+    QString error;
+    auto next = recorders.create(QUrl::fromLocalFile(file), recordingSettings(), &error);
+    QVERIFY2(next, qPrintable(error));
+    QVERIFY(next->record());
+    QTest::qWait(100);
+    QVERIFY(stopsAtOnce(*next));
+
+    silence.finish();  // the feeder writes again
+    QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SdlAudioDevice::open().isCaptureOpen(), 3000);
 }
 
 void AudioDevicesTest::recordingEndsCleanlyWithoutStop_data()
@@ -467,6 +681,164 @@ void AudioDevicesTest::runsMutedWithoutAnAudioServer()
     QCOMPARE(lines, (QStringList{mutedLine, QStringLiteral("muted=1 played=1 finished=1 recorded=0 granted=0 outputs=0")}));
 }
 
+// An install without the Apple Lossless writer's module (a copy of this program where lib/whiskerly does
+// not lie beside it): the recorder cannot be made, and the start says why on its console line.
+void AudioDevicesTest::recorderWithoutItsWriterModule()
+{
+    QDir bin(m_dir.filePath(QStringLiteral("install/bin")));
+    QVERIFY(bin.mkpath(QStringLiteral(".")));
+    const QString copy = bin.filePath(QStringLiteral("tst_audiodevices"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD"), QStringLiteral("writer"));
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD_DIR"), m_dir.path());
+    child.setProcessEnvironment(env);
+    child.start(copy, {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("  >>  AVAudioSession.requestRecordPermission: true"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("  >>  AudioManager.startRecording() EXCEPTION: The Apple Lossless writer "
+                                                "could not be loaded: ")) && lines[1].contains(QStringLiteral("whiskerly_alac.so")),
+             qPrintable(lines[1]));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("writerless/myRecording.m4a"))));
+}
+
+// The child of recorderWithoutItsWriterModule: the engine on the real recorder, the rest faked.
+static int runWithoutWriterModule()
+{
+    FakeAudioPlatform fx;
+    SdlAudioRecorderFactory recorders;
+    const QString documents = qEnvironmentVariable("WHISKERLY_AUDIO_CHILD_DIR") + QStringLiteral("/writerless");
+    QDir().mkpath(documents);
+    AudioManager::Platform platform = fx.platform();
+    platform.recorders = &recorders;
+    platform.documentsDirectory = [documents] { return documents; };
+    AudioManager engine(platform);
+    fx.time.runPending();
+    engine.startRecording();
+    engine.stopRecording(0);
+    std::fflush(stdout);
+    return engine.isTranslating() ? 1 : 0;
+}
+
+// The app killed during a recording: the recording's file still holds the previous recording, whole.
+void AudioDevicesTest::killDuringARecordingKeepsThePreviousOne()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD"), QStringLiteral("killed"));
+    env.insert(QStringLiteral("WHISKERLY_AUDIO_CHILD_DIR"), m_dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(QTest::qWaitFor([&] { return child.readAllStandardOutput().contains("recording again"); }, 20000));
+    QTest::qWait(700);
+    child.kill();  // SIGKILL to the PID we started
+    QVERIFY(child.waitForFinished(5000));
+    const auto kept = probe(m_dir.filePath(QStringLiteral("killed/myRecording.m4a")));
+    QVERIFY2(kept, "the recording's file is not readable");
+    QCOMPARE(kept->codec, QStringLiteral("alac"));
+    QVERIFY2(kept->seconds > 0.3 && kept->seconds < 0.8, qPrintable(QString::number(kept->seconds)));
+}
+
+// The child of killDuringARecordingKeepsThePreviousOne: a whole recording of half a second, then another
+// one that never ends.
+static int recordUntilKilled()
+{
+    SdlAudioRecorderFactory recorders;
+    QString error;
+    const QString dir = qEnvironmentVariable("WHISKERLY_AUDIO_CHILD_DIR") + QStringLiteral("/killed");
+    QDir().mkpath(dir);
+    const QUrl url = QUrl::fromLocalFile(dir + QStringLiteral("/myRecording.m4a"));
+    auto first = recorders.create(url, recordingSettings(), &error);
+    if (!first || !first->record())
+        return 1;
+    QTest::qWait(500);
+    first->stop();
+    auto second = recorders.create(url, recordingSettings(), &error);
+    if (!second || !second->record())
+        return 1;
+    std::printf("recording again\n");
+    std::fflush(stdout);
+    QTest::qWait(20000);
+    return 2;
+}
+
+// The audio server goes away while a clip sounds: nothing hangs, a play meanwhile is refused at once, and
+// once the server is back the output opens again (on the session's device check) and a tap is heard.
+void AudioDevicesTest::serverRestartDuringPlayback()
+{
+    SdlAudioSession session;
+    SdlAudioPlayerFactory players;
+    QString error;
+    auto longCall = players.create(clipUrl(QStringLiteral("cat_call_14")), &error);
+    auto tap = players.create(clipUrl(QStringLiteral("cat_call_01")), &error);
+    QVERIFY2(longCall && tap, qPrintable(error));
+    m_console.clear();
+    QVERIFY(longCall->play());
+    QTest::qWait(300);
+    QVERIFY(killServer());
+    QTRY_VERIFY_WITH_TIMEOUT(!longCall->isPlaying(), 5000);
+    QElapsedTimer refused;
+    refused.start();
+    QVERIFY(!tap->play());
+    QVERIFY2(refused.elapsed() < 1000, qPrintable(QString::number(refused.elapsed())));
+
+    QVERIFY(restartServer());
+    QTRY_VERIFY_WITH_TIMEOUT(SdlAudioDevice::open().isOutputOpen() && !outputLines().isEmpty()
+                                 && outputLines().last().contains(QStringLiteral("reopened")), 5000);
+    const QStringList lines = outputLines();
+    QVERIFY2((lines.size() == 1 && lines[0] == QStringLiteral("  >>  audio output lost; reopened"))
+                 || (lines.size() == 2 && lines[0].startsWith(QStringLiteral("  >>  audio output lost: "))
+                     && lines[1] == QStringLiteral("  >>  audio output reopened")),
+             qPrintable(lines.join(QLatin1Char('|'))));
+
+    LoudspeakerRecording loudspeaker(m_dir.filePath(QStringLiteral("after-restart.raw")));
+    QVERIFY(loudspeaker.start());
+    QVERIFY(tap->play());
+    const auto* clip = static_cast<SdlAudioPlayer*>(tap.get())->clip().get();
+    QTRY_VERIFY_WITH_TIMEOUT(!tap->isPlaying(), int(clip->seconds() * 1000) + 5000);
+    QTest::qWait(300);
+    const std::vector<int16_t> heard = loudspeaker.stop();
+    const std::vector<int16_t> expected = firstChannel(*clip);
+    const auto [first, last] = soundSpan(heard, 16);
+    const auto [expectedFirst, expectedLast] = soundSpan(expected, 16);
+    QVERIFY2(first >= 0, "nothing was heard after the restart");
+    QVERIFY2(std::abs(double(last - first - (expectedLast - expectedFirst))) / 44100 < 0.01,
+             qPrintable(QStringLiteral("%1 of %2 samples").arg(last - first).arg(expectedLast - expectedFirst)));
+    QCOMPARE(peakOf(heard), peakOf(expected));
+}
+
+// The audio server goes away during a recording: the stop returns at once with a complete file, and once
+// the server is back the next recording records.
+void AudioDevicesTest::serverRestartDuringRecording()
+{
+    const QString file = m_dir.filePath(QStringLiteral("restart.m4a"));
+    SdlAudioRecorderFactory recorders;
+    auto recorder = recordingInto(recorders, file);
+    QVERIFY(recorder);
+    QTest::qWait(300);
+    QVERIFY(killServer());
+    QTest::qWait(300);
+    QVERIFY(stopsAtOnce(*recorder));
+    QVERIFY(probe(file));
+
+    QVERIFY(restartServer());
+    auto next = recordingInto(recorders, file);
+    QVERIFY(next);
+    const float loudest = speakIntoTheMicrophone(*next);
+    next->stop();
+    QVERIFY2(loudest > -10.0f, qPrintable(QStringLiteral("loudest %1 dBFS").arg(loudest)));
+    QVERIFY(holdsTheSpeech(file));
+    QTRY_COMPARE_WITH_TIMEOUT(captureStreams(), 0, 1000);
+    // The output lost with the server opens again at the next check.
+    SdlAudioDevice::open().checkOutput();
+    QVERIFY(SdlAudioDevice::open().isOutputOpen());
+}
+
 // The child of runsMutedWithoutAnAudioServer: the whole audio stack with no server to talk to.
 static int runWithoutAudioServer()
 {
@@ -474,7 +846,7 @@ static int runWithoutAudioServer()
     SdlAudioPlayerFactory players;
     QString error;
     auto player = players.create(clipUrl(QStringLiteral("cat_call_16")), &error);
-    const bool played = player && player->prepareToPlay() && player->play();
+    const bool played = player && player->prepareToPlay(&error) && player->play();
     QElapsedTimer waited;
     waited.start();
     while (player && player->isPlaying() && waited.elapsed() < 10000)
@@ -500,6 +872,10 @@ static int runWithoutAudioServer()
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
+    if (qEnvironmentVariable("WHISKERLY_AUDIO_CHILD") == QLatin1String("writer"))
+        return runWithoutWriterModule();
+    if (qEnvironmentVariable("WHISKERLY_AUDIO_CHILD") == QLatin1String("killed"))
+        return recordUntilKilled();
     if (qEnvironmentVariableIsSet("WHISKERLY_AUDIO_CHILD"))
         return runWithoutAudioServer();
     AudioDevicesTest test;

@@ -30,29 +30,6 @@ double soundSeconds(const std::vector<int16_t>& samples)
     return first < 0 ? 0.0 : double(last - first) / 44100.0;
 }
 
-// sox's figures of a sound file; a ".raw" file holds loudspeaker samples.
-QMap<QString, double> soxStat(const QString& file)
-{
-    QStringList arguments;
-    if (file.endsWith(QStringLiteral(".raw")))
-        arguments = QStringList{QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
-                                QStringLiteral("-c"), QStringLiteral("1")};
-    QProcess sox;
-    sox.start(QStringLiteral("sox"), arguments << file << QStringLiteral("-n") << QStringLiteral("stat"));
-    QMap<QString, double> figures;
-    if (!sox.waitForFinished(20000)) {
-        sox.kill();
-        sox.waitForFinished(2000);
-        return figures;
-    }
-    for (const QByteArray& line : sox.readAllStandardError().split('\n')) {
-        const int colon = line.indexOf(':');
-        if (colon > 0)
-            figures.insert(QString::fromLatin1(line.left(colon).trimmed()), line.mid(colon + 1).trimmed().toDouble());
-    }
-    return figures;
-}
 } // namespace
 
 class TranslatorTest : public QObject {
@@ -133,8 +110,11 @@ private slots:
         QTest::touchEvent(app->window(), app->touchScreen).press(0, record, app->window());
         QVERIFY(microphone.speak(m_speech));
         QTRY_VERIFY_WITH_TIMEOUT(microphone.isDone(), 10000);
+        QCOMPARE(captureStreamsOfThisProcess(), 1);
         QTest::touchEvent(app->window(), app->touchScreen).release(0, record, app->window());
         microphone.finish();
+        // The microphone is let go at the release.
+        QTRY_COMPARE_WITH_TIMEOUT(captureStreamsOfThisProcess(), 0, 1000);
 
         QVERIFY2(AudioManager::hasSpeech(true, app->engine->totalSamples(), app->engine->loudSamples()),
                  qPrintable(QStringLiteral("%1 loud ticks of %2").arg(app->engine->loudSamples()).arg(app->engine->totalSamples())));
@@ -218,12 +198,13 @@ private slots:
         double loudestClip = 0, clipsDelta = 0;
         for (const char* clip : {"cat_call_01", "cat_call_07", "cat_call_14"}) {
             const auto figures = soxStat(QStringLiteral(WHISKERLY_TEST_RESOURCE_DIR "/%1.caf").arg(QLatin1String(clip)));
-            loudestClip = std::max(loudestClip, figures.value(QStringLiteral("Maximum amplitude")) * SdlAudioDevice::headroomGain);
-            clipsDelta += figures.value(QStringLiteral("Maximum delta")) * SdlAudioDevice::headroomGain;
+            loudestClip = std::max(loudestClip, soxPeak(figures));
+            clipsDelta += figures.value(QStringLiteral("Maximum delta"));
         }
-        // At least as loud as the loudest of the three at the mixer's headroom, far from full scale.
-        const double peak = mix.value(QStringLiteral("Maximum amplitude"));
-        QVERIFY2(peak >= loudestClip * 0.98 && peak < 0.5, qPrintable(QStringLiteral("%1 of %2").arg(peak).arg(loudestClip)));
+        // At least as loud as the loudest of the three at its own level, and never at full scale.
+        const double peak = soxPeak(mix);
+        QVERIFY2(peak >= loudestClip * 0.98 && peak <= PeakLimiter::defaultThreshold + 1.0 / 32768,
+                 qPrintable(QStringLiteral("%1 of %2").arg(peak).arg(loudestClip)));
         // No click: no jump between two samples beyond what the three clips' own jumps add up to.
         QVERIFY(clipsDelta > 0);
         QVERIFY2(mix.value(QStringLiteral("Maximum delta")) <= clipsDelta * 1.05,

@@ -3,9 +3,11 @@
 // Tools of the tests that use the private audio server (scripts/test-audio-server.sh): its loudspeaker is
 // a null sink recorded from its monitor, its microphone a FIFO that the tests speak into.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
@@ -37,6 +39,26 @@ inline std::optional<QByteArray> runTool(const QString& program, const QStringLi
         return std::nullopt;
     }
     return process.readAllStandardOutput();
+}
+
+// The capture streams the audio server has open; -1 when pactl failed.
+inline int captureStreams()
+{
+    const auto out = runTool(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs"), QStringLiteral("short")});
+    if (!out)
+        return -1;
+    const QByteArray lines = out->trimmed();
+    return lines.isEmpty() ? 0 : int(lines.count('\n')) + 1;
+}
+
+// The capture streams of this process (the loudspeaker's recorder, parecord, is another).
+inline int captureStreamsOfThisProcess()
+{
+    const auto out = runTool(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs")});
+    if (!out)
+        return -1;
+    const QByteArray ours = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    return int(out->count(ours));
 }
 
 inline std::vector<int16_t> samplesOf(const QByteArray& raw)
@@ -235,4 +257,34 @@ inline std::vector<int16_t> speechSamples(const QString& text, const QString& sc
     std::vector<int16_t> samples = samplesOf(*raw);
     samples.resize(samples.size() + size_t(silence * 44100), 0);
     return samples;
+}
+
+// sox's figures of a sound file; a ".raw" file holds loudspeaker samples.
+inline QMap<QString, double> soxStat(const QString& file)
+{
+    QStringList arguments;
+    if (file.endsWith(QStringLiteral(".raw")))
+        arguments = QStringList{QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
+                                QStringLiteral("-c"), QStringLiteral("1")};
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), arguments << file << QStringLiteral("-n") << QStringLiteral("stat"));
+    QMap<QString, double> figures;
+    if (!sox.waitForFinished(20000)) {
+        sox.kill();
+        sox.waitForFinished(2000);
+        return figures;
+    }
+    for (const QByteArray& line : sox.readAllStandardError().split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            figures.insert(QString::fromLatin1(line.left(colon).trimmed()), line.mid(colon + 1).trimmed().toDouble());
+    }
+    return figures;
+}
+
+// The largest magnitude of sox's figures, as a fraction of full scale.
+inline double soxPeak(const QMap<QString, double>& figures)
+{
+    return std::max(figures.value(QStringLiteral("Maximum amplitude")), -figures.value(QStringLiteral("Minimum amplitude")));
 }

@@ -54,6 +54,8 @@ std::shared_ptr<AudioPlayer> FakePlayerFactory::create(const QUrl& url, QString*
         return nullptr;
     }
     auto player = std::make_shared<FakePlayer>(url);
+    if (unpreparable.contains(name))
+        player->prepareError = QStringLiteral("The file “%1” couldn’t be opened because it isn’t in the correct format.").arg(name);
     created.append(player);
     return player;
 }

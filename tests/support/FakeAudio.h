@@ -68,10 +68,17 @@ public:
     QUrl url() const override { return m_url; }
     void setVolume(float v) override { m_volume = v; }
     float volume() const override { return m_volume; }
-    bool prepareToPlay() override { prepared = true; return true; }
+    bool prepareToPlay(QString* error) override
+    {
+        prepared = true;
+        if (!prepareError.isEmpty() && error)
+            *error = prepareError;
+        return prepareError.isEmpty();
+    }
     bool play() override { ++plays; playing = true; return true; }
     bool isPlaying() const override { return playing; }
     bool prepared = false;
+    QString prepareError;  // non-empty: preparing fails with it
     bool playing = false;
     int plays = 0;
 
@@ -84,6 +91,7 @@ class FakePlayerFactory final : public AudioPlayerFactory {
 public:
     std::shared_ptr<AudioPlayer> create(const QUrl& url, QString* error) override;
     QSet<QString> unreadable;  // file names that cannot be opened
+    QSet<QString> unpreparable;  // file names that open but cannot be prepared
     QList<std::shared_ptr<FakePlayer>> created;
     int totalPlays() const;
     QStringList playedNames() const;  // file names, in creation order of the players that played

@@ -15,6 +15,8 @@ public:
     ~VirtualTime() override;
 
     double now() const override;
+    // The same virtual time, as a date.
+    double secondsSince1970() const override { return now(); }
     void async(std::function<void()> block) override;
     void asyncAfter(double delaySeconds, WorkItemPtr item) override;
     std::shared_ptr<RepeatingTimer> scheduleRepeating(double intervalSeconds,

@@ -177,8 +177,103 @@ private slots:
         QVERIFY(!engine->recorder());
         QVERIFY(!engine->analysisTimer());
         QVERIFY(!engine->startTime());
-        engine->stopRecording(1);  // without permission a 1.0 s translation
-        QVERIFY(console.lines.contains("## playTranslation(length: 1.0, voice: 1) has 57 files"));
+        engine->stopRecording(1);  // a press that recorded nothing translates nothing, permission or not
+        QCOMPARE(console.lines.size(), 1);
+        QVERIFY(!engine->isTranslating());
+        QVERIFY(!engine->latestRecordingHasSpeech());
+    }
+
+    // Faults of the engine, each built to fail safe: what the console says and what plays.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("grant");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("played");
+        const QString exception = QStringLiteral("  >>  AudioManager.startRecording() EXCEPTION: The disk is full.");
+        // Ten minutes after a loud recording of 2 s, a press whose recorder cannot be made: nothing plays
+        // (the stop used to translate 600 s from the old start with the old counters).
+        QTest::newRow("failed start after an earlier recording")
+            << "failed start" << true << QStringList{exception} << QStringList{};
+        QTest::newRow("failed start after an earlier recording, without permission")
+            << "failed start" << false << QStringList{exception} << QStringList{};
+        // Cell 2 of a bundle without cat_call_03 plays nothing; cell 3 still plays call 4.
+        QTest::newRow("missing file keeps its slot") << "missing file" << true << QStringList{}
+                                                     << QStringList{"cat_call_04.caf", "cat_voice_03_a_03.caf"};
+        // A clip that opens but cannot be prepared is no player: a line at each play, nothing cached.
+        const QString unpreparable =
+            QStringLiteral("The file “cat_call_09.caf” couldn’t be opened because it isn’t in the correct format.");
+        QTest::newRow("unpreparable player") << "unpreparable" << true << QStringList{unpreparable, unpreparable}
+                                             << QStringList{};
+        // The session keeps its route observer for ever; the engine may be gone when a route changes.
+        QTest::newRow("route change after the engine is gone") << "engine gone" << true << QStringList{}
+                                                               << QStringList{};
+    }
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, grant);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, played);
+        FakeAudioPlatform fx;
+        fx.session.grant = grant;
+        fx.random.script = {1, 2, 3, 4, 1, 3, 3};
+        if (fault == QLatin1String("missing file")) {
+            fx.bundle.removeFile(QStringLiteral("cat_call_03.caf"));
+            fx.bundle.removeFile(QStringLiteral("cat_voice_02_a_02.caf"));
+        }
+        if (fault == QLatin1String("unpreparable"))
+            fx.players.unpreparable.insert(QStringLiteral("cat_call_09.caf"));
+        auto engine = fx.makeEngine();
+        if (fault == QLatin1String("failed start")) {
+            record(fx, *engine, {-5.0f}, 2.0);
+            engine->stopRecording(0);
+            QVERIFY(engine->isTranslating());
+            fx.time.advance(600.0);
+        }
+        const int playsBefore = fx.players.totalPlays();
+        const QStringList playedBefore = fx.players.playedNames();
+        ConsoleCapture console;
+
+        if (fault == QLatin1String("failed start")) {
+            fx.recorders.failure = QStringLiteral("The disk is full.");
+            engine->startRecording();
+            fx.time.advance(1.0);
+            engine->stopRecording(0);
+            QVERIFY(!engine->latestRecordingHasSpeech());
+            QCOMPARE(engine->totalSamples(), qint64(0));
+            QCOMPARE(engine->duration(), 2.0);  // that of the last recording that translated
+        } else if (fault == QLatin1String("missing file")) {
+            QCOMPARE(engine->soundboardLibrary().size(), 16);
+            QCOMPARE(engine->previewLibrary().size(), 6);
+            QVERIFY(engine->soundboardLibrary()[2].isEmpty());
+            QVERIFY(engine->previewLibrary()[1].isEmpty());
+            for (const int cell : {2, 3})
+                engine->playSound(engine->soundboardLibrary()[cell]);
+            for (const int voice : {1, 2})
+                engine->playSound(engine->previewLibrary()[voice]);
+        } else if (fault == QLatin1String("unpreparable")) {
+            const QUrl url = engine->soundboardLibrary()[8];
+            QVERIFY(!engine->audioPlayers().contains(url));  // the preloading skipped it silently
+            engine->playSound(url);
+            engine->playSound(url);
+            QVERIFY(!engine->audioPlayers().contains(url));
+        } else if (fault == QLatin1String("engine gone")) {
+            QCOMPARE(fx.session.observers.size(), size_t(1));
+            engine.reset();
+            fx.session.route.outputs = {{AudioSession::portBuiltInReceiver, QStringLiteral("Earpiece")}};
+            fx.session.postRouteChange({});
+            QCOMPARE(fx.session.overrides, 0);
+        }
+        fx.time.advance(30.0);
+        QCOMPARE(console.lines, lines);
+        if (engine)
+            QVERIFY(!engine->isTranslating());
+        QStringList newlyPlayed = fx.players.playedNames();
+        for (const QString& name : playedBefore)
+            newlyPlayed.removeOne(name);
+        QCOMPARE(newlyPlayed, played);
+        QCOMPARE(fx.players.totalPlays() - playsBefore, int(played.size()));
     }
 
     void recorderThatDoesNotStartStillMeters()
@@ -402,15 +497,6 @@ private slots:
         QCOMPARE(engine->audioPlayers().size(), 21);  // the sixth sample is the fifth's file
     }
 
-    void missingCatCallShiftsTheLibrary()
-    {
-        FakeAudioPlatform fx;
-        fx.bundle.removeFile(QStringLiteral("cat_call_03.caf"));
-        auto engine = fx.makeEngine();
-        QCOMPARE(engine->soundboardLibrary().size(), 15);
-        QCOMPARE(engine->soundboardLibrary()[2].fileName(), QStringLiteral("cat_call_04.caf"));
-    }
-
     void cacheReuseAndReplacement()
     {
         FakeAudioPlatform fx;
@@ -568,12 +654,18 @@ private slots:
         QTest::newRow("table length") << 0.764807 << "0.764807";
         QTest::newRow("sum") << 0.764807 + 1.020227 << "1.785034";
         QTest::newRow("negative") << -1.5 << "-1.5";
+        QTest::newRow("tiny, without an exponent") << 1e-05 << "0.00001";
+        QTest::newRow("huge, without an exponent") << 1e16 << "10000000000000000.0";
+        QTest::newRow("the smallest subnormal") << 5e-324 << QStringLiteral("0.") + QString(323, QLatin1Char('0')) + QStringLiteral("5");
+        QTest::newRow("the largest double") << 1.7976931348623157e308
+                                            << QString::number(1.7976931348623157e308, 'f', 0) + QStringLiteral(".0");
     }
     void numbersInConsoleLines()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(formatSeconds(value), text);
+        QCOMPARE(formatSeconds(value).toDouble(), value);  // reads back as the same value
     }
 };
 

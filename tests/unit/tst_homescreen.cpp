@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(f.fx.players.totalPlays(), 0);
     }
 
-    void voicePanelPastTheLibraryPlaysNothing()
+    void voicePanelWithAMissingSamplePlaysNothing()
     {
         FakeAudioPlatform fx;
         fx.bundle.removeFile(QStringLiteral("cat_voice_02_a_01.caf"));
@@ -187,13 +187,19 @@ private slots:
         RecordingAnalytics analytics;
         FakeMotionManager motion;
         auto engine = fx.makeEngine();
-        QCOMPARE(engine->previewLibrary().size(), 5);
+        QCOMPARE(engine->previewLibrary().size(), 6);  // the missing sample keeps its slot
         HomeScreenView home(engine.get(), &motion);
-        home.setCurrentCatVoicesIndex(5);
+        home.setCurrentCatVoicesIndex(1);
         const int before = fx.players.totalPlays();
         home.catVoices()->touchChanged();
         QCOMPARE(fx.players.totalPlays(), before);
         QCOMPARE(analytics.events.size(), 1);
+        // The all-voices entry keeps its own sample.
+        home.catVoices()->touchEnded();
+        home.setCurrentCatVoicesIndex(5);
+        home.catVoices()->touchChanged();
+        QCOMPARE(fx.players.totalPlays(), before + 1);
+        QCOMPARE(fx.players.playedNames(), QStringList{QStringLiteral("cat_voice_03_a_01.caf")});
     }
 
     void shakeThreshold_data()

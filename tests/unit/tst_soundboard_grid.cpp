@@ -243,17 +243,18 @@ private slots:
         QCOMPARE(g.totalPlays(), plays + 1);
     }
 
-    void aShortLibraryPlaysNothingButCounts()
+    void aMissingCallPlaysNothingButCounts()
     {
-        // A missing file shortens the library: the last cell's index lies past its end.
+        // A missing file leaves its cell silent; every other cell keeps its own call.
         Grid g({QStringLiteral("cat_call_03.caf")});
-        QCOMPARE(g.engine->soundboardLibrary().size(), 15);
+        QCOMPARE(g.engine->soundboardLibrary().size(), 16);
+        g.tap(0, 2);
         g.tap(2, 2);
         g.tap(3, 3);
-        QCOMPARE(g.plays(), (QMap<QString, int>{{QStringLiteral("cat_call_12.caf"), 1}}));
-        QCOMPARE(g.view.zindleCount(), 2);
-        QCOMPARE(g.analytics.events.size(), 2);
-        QCOMPARE(g.analytics.events[1].second, QVariantMap({{QStringLiteral("sound"), qint64(15)}}));
+        QCOMPARE(g.plays(), (QMap<QString, int>{{QStringLiteral("cat_call_11.caf"), 1}, {QStringLiteral("cat_call_16.caf"), 1}}));
+        QCOMPARE(g.view.zindleCount(), 3);
+        QCOMPARE(g.analytics.events.size(), 3);
+        QCOMPARE(g.analytics.events[0].second, QVariantMap({{QStringLiteral("sound"), qint64(2)}}));
     }
 
     void theTwelfthPlayAsks()

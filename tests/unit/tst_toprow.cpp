@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("Boolean count counts as absent") << "true" << "absent" << "active" << "true" << "absent" << false;
         QTest::newRow("inactive does nothing") << "4" << "absent" << "inactive" << "4" << "absent" << false;
         QTest::newRow("negative count opens nothing") << "-3" << "absent" << "active" << "-3" << "absent" << false;
+        QTest::newRow("the largest count stays the largest")
+            << "9223372036854775807" << "true" << "background" << "9223372036854775807" << "true" << false;
     }
     void phasesCountAndOpen()
     {
