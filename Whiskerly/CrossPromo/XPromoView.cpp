@@ -1,7 +1,6 @@
 #include "XPromoView.h"
 
 #include "AppListModel.h"
-#include "ArtworkImageProvider.h"
 #include "BuildInfo.h"
 #include "Canvas.h"
 #include "Console.h"
@@ -301,6 +300,12 @@ QString XPromoView::artworkString225(const QString& artworkString)
     return QString(artworkString).replace(QStringLiteral("100x100"), QStringLiteral("225x225"));
 }
 
+QUrl XPromoView::artworkSource(const QString& artworkString)
+{
+    const auto url = urlFromString(artworkString);
+    return url ? HttpsNetworkAccessManager::qmlSource(*url) : QUrl();
+}
+
 QString XPromoView::ratingCountText(qint64 count)
 {
     return QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
@@ -314,7 +319,7 @@ QVariantMap XPromoView::banner() const
         {QStringLiteral("title"), present ? m_bannerData->title : QString()},
         {QStringLiteral("subtitle"), present ? m_bannerData->subtitle : QString()},
         {QStringLiteral("price"), (present ? m_bannerData->formattedPrice : QStringLiteral("---")).toUpper()},
-        {QStringLiteral("artwork"), ArtworkImageProvider::source(present ? m_bannerData->artworkString : QString())},
+        {QStringLiteral("artwork"), artworkSource(present ? m_bannerData->artworkString : QString())},
     };
 }
 

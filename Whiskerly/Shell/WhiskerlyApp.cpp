@@ -3,7 +3,6 @@
 #include "AlacWriter.h"
 #include "AnalyticsClient.h"
 #include "AppVersion.h"
-#include "ArtworkImageProvider.h"
 #include "AudioManager.h"
 #include "BuildInfo.h"
 #include "Bundle.h"
@@ -79,7 +78,7 @@ struct WhiskerlyRun::Parts {
     SdlAudioPlayerFactory players;
     SdlAudioRecorderFactory recorders;
     SensorMotionManager motion;
-    QtHttpClient http;  // outlives the engine, whose artwork provider uses it
+    QtHttpClient http;  // outlives the engine, whose images load through its managers
     QObject owner;
     QQmlApplicationEngine engine;
 };
@@ -98,7 +97,8 @@ WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_uniq
     audio.documentsDirectory = &AudioManager::documentsDirectoryOfApp;
     AudioManager::setSharedPlatform(audio);
 
-    // The network of the cross-promotion panel, its artwork included; the store page opens in the browser.
+    // The network of the cross-promotion panel (its artwork loads on the same settings, below); the
+    // store page opens in the browser.
     CrossPromoPlatform crossPromo;
     crossPromo.http = &m_parts->http;
     crossPromo.storeSheet = &StoreProductSheet::shared();
@@ -106,7 +106,7 @@ WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_uniq
     CrossPromoPlatform::setShared(crossPromo);
 
     ContentView::setInstance(app.rootView(&m_parts->motion, &m_parts->owner));
-    ArtworkImageProvider::install(m_parts->engine, &m_parts->http);
+    m_parts->engine.setNetworkAccessManagerFactory(&m_parts->http);
     m_parts->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
     AlacWriter::preload();
 }
