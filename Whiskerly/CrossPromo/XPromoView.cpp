@@ -8,6 +8,7 @@
 #include "Executor.h"
 #include "HttpClient.h"
 #include "Localization.h"
+#include "Logging.h"
 #include "MainQueue.h"
 #include "Pictures.h"
 #include "RandomSource.h"
@@ -123,10 +124,14 @@ void XPromoView::fetchApps(BannerCompletion done)
         runThenOnMain(
             *platform.executor, [body = result.body] { return decodeCatalogue(body); },
             [self, done, platform](std::optional<Catalogue> catalogue) {
+                if (!catalogue)
+                    qCInfo(lcXPromo) << "the store's reply is not a search result: the lists stay as they were";
                 if (!catalogue || !self) {
                     done(std::nullopt);
                     return;
                 }
+                qCDebug(lcXPromo) << "the store lists" << catalogue->appDetails.size() << "apps:" << catalogue->freeApps.size()
+                                  << "free," << catalogue->paidApps.size() << "paid";
                 const QList<AppDetail> apps = catalogue->appDetails;
                 self->setLists(std::move(*catalogue));
                 fetchBannerInfo(apps, *platform.http, *platform.random, *platform.executor, done,

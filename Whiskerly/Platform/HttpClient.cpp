@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "Logging.h"
 #include "MainQueue.h"
 
 #include <QNetworkReply>
@@ -19,6 +20,14 @@ constexpr auto replyLimitAttribute = QNetworkRequest::Attribute(QNetworkRequest:
 
 // Any other scheme than this one is refused, for QML as well: it prefixes the refused URL.
 const QString refusedScheme = QStringLiteral("not-https");
+
+// A URL as diagnostics show it: no user name or password, and not endless (a data URL can be long).
+QString shown(const QUrl& url)
+{
+    constexpr qsizetype most = 200;
+    const QString text = url.toDisplayString(QUrl::RemoveUserInfo);
+    return text.size() > most ? text.left(most) + QStringLiteral("...") : text;
+}
 
 // The reply that a caller of the manager gets: the network's reply under the manager's rules, or a
 // refusal that never left. Its body is the network's, up to the limit; its errors are the network's
@@ -65,8 +74,12 @@ public:
     void ignoreSslErrors() override {}
 
 protected:
-    void finishing() override
+    void finishing(NetworkError code, const QString& description) override
     {
+        if (code == QNetworkReply::NoError)
+            qCDebug(lcNetwork).noquote() << "GET" << shown(request().url()) << "received" << m_received << "bytes";
+        else
+            qCInfo(lcNetwork).noquote() << "GET" << shown(request().url()) << "failed:" << description;
         m_deadline.stop();
         if (m_inner) {
             disconnect(m_inner, nullptr, this, nullptr);
@@ -212,7 +225,7 @@ void BufferedReply::finish(NetworkError code, const QString& description)
 {
     if (isFinished())
         return;
-    finishing();
+    finishing(code, description);
     if (code != QNetworkReply::NoError)
         setError(code, description);
     setFinished(true);

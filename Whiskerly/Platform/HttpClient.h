@@ -89,8 +89,12 @@ protected:
     void dropBody();
     // Finishes the reply once, with `code` unless it is NoError (an HTTP error keeps its body).
     void finish(NetworkError code, const QString& description);
-    // Runs once, just before the reply finishes.
-    virtual void finishing() {}
+    // Runs once, just before the reply finishes with `code`.
+    virtual void finishing(NetworkError code, const QString& description)
+    {
+        Q_UNUSED(code);
+        Q_UNUSED(description);
+    }
 
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char*, qint64) override { return -1; }

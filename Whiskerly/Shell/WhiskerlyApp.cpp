@@ -11,6 +11,7 @@
 #include "HomeScreenView.h"
 #include "HttpClient.h"
 #include "JsonLinesAnalytics.h"
+#include "Logging.h"
 #include "Localization.h"
 #include "MotionManager.h"
 #include "NotificationManager.h"
@@ -23,6 +24,7 @@
 #include "StoreProductSheet.h"
 #include "XPromoView.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -30,8 +32,32 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
+
+namespace {
+// Where the app found its resources and its recording module, and when its first frame showed: for
+// whoever looks into a start (QT_LOGGING_RULES="whiskerly.app.info=true"), nothing otherwise.
+void reportStart(QQuickWindow& window)
+{
+    if (!lcApp().isInfoEnabled())
+        return;
+    const QString bundle = Bundle::main().resourcePath();
+    qCInfo(lcApp).noquote() << "bundle:" << bundle << (QFileInfo(bundle).isDir() ? "found" : "missing");
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [shown] {
+        QObject::disconnect(*shown);
+        qCInfo(lcApp) << "first frame";
+        // After the first frame: the module's load, started at start-up, may still be going on.
+        QString error;
+        if (AlacWriter::isAvailable(&error))
+            qCInfo(lcApp).noquote() << "recording module:" << AlacWriter::modulePath();
+        else
+            qCInfo(lcApp).noquote() << "recording module:" << error;
+    });
+}
+} // namespace
 
 int WhiskerlyApp::main(int argc, char* argv[])
 {
@@ -41,16 +67,22 @@ int WhiskerlyApp::main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(appVersionString());
 
     // The device to run as: fixed for the whole run.
-    QString error;
-    const auto device = parseDeviceOptions(QCoreApplication::arguments(), &error);
-    if (!device) {
-        std::fprintf(stderr, "whiskerly: %s\nusage: whiskerly [--idiom phone|pad|other] [--size WIDTHxHEIGHT]\n",
-                     qPrintable(error));
-        return 2;
+    DeviceCommandLine commandLine;
+    switch (commandLine.parse(QCoreApplication::arguments())) {
+    case DeviceCommandLine::Outcome::help:
+        commandLine.showHelp();
+    case DeviceCommandLine::Outcome::version:
+        commandLine.showVersion();
+    case DeviceCommandLine::Outcome::error:
+        std::fprintf(stderr, "whiskerly: %s\n\n", qPrintable(commandLine.errorText()));
+        commandLine.showHelp(2);
+    case DeviceCommandLine::Outcome::run:
+        break;
     }
-    WhiskerlyRun run(*device);
+    WhiskerlyRun run(commandLine.options());
     if (!run.window())
         return 1;
+    reportStart(*run.window());
     return app.exec();
 }
 
