@@ -43,9 +43,10 @@ public:
     const DeviceOptions& options() const { return m_options; }  // after `run`
     QString errorText() const { return m_error; }               // after `error`: names the option and the value
 
-    // The parser's own help (to standard output, or with a non-zero code to standard error) and
-    // version; both end the process with `exitCode`.
-    [[noreturn]] void showHelp(int exitCode = 0) { m_parser.showHelp(exitCode); }
+    // The parser's own usage text, and its help and version printed on standard output, which end
+    // the process.
+    QString helpText() const { return m_parser.helpText(); }
+    [[noreturn]] void showHelp() { m_parser.showHelp(0); }
     [[noreturn]] void showVersion() { m_parser.showVersion(); }
 
 private:

@@ -74,8 +74,8 @@ int WhiskerlyApp::main(int argc, char* argv[])
     case DeviceCommandLine::Outcome::version:
         commandLine.showVersion();
     case DeviceCommandLine::Outcome::error:
-        std::fprintf(stderr, "whiskerly: %s\n\n", qPrintable(commandLine.errorText()));
-        commandLine.showHelp(2);
+        std::fprintf(stderr, "whiskerly: %s\n\n%s", qPrintable(commandLine.errorText()), qPrintable(commandLine.helpText()));
+        return 2;
     case DeviceCommandLine::Outcome::run:
         break;
     }
