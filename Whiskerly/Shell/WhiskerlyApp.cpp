@@ -24,7 +24,6 @@
 #include "StoreProductSheet.h"
 #include "XPromoView.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -43,8 +42,10 @@ void reportStart(QQuickWindow& window)
 {
     if (!lcApp().isInfoEnabled())
         return;
-    const QString bundle = Bundle::main().resourcePath();
-    qCInfo(lcApp).noquote() << "bundle:" << bundle << (QFileInfo(bundle).isDir() ? "found" : "missing");
+    QString missing;
+    const auto entries = Bundle::main().contentsOfResourceDirectory(&missing);
+    qCInfo(lcApp).noquote() << "bundle:" << Bundle::main().resourcePath()
+                            << (entries ? QStringLiteral("(%1 entries)").arg(entries->size()) : missing);
     auto shown = std::make_shared<QMetaObject::Connection>();
     *shown = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [shown] {
         QObject::disconnect(*shown);
@@ -65,6 +66,8 @@ int WhiskerlyApp::main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Whiskerly"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brindlewick"));
     QCoreApplication::setApplicationVersion(appVersionString());
+    // The desktop finds the app's entry, and so its name and icon, by this.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::appId));
 
     // The device to run as: fixed for the whole run.
     DeviceCommandLine commandLine;
