@@ -3,10 +3,13 @@ PRESET ?= dev
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
+# Where `make install` puts the app (bin/, lib/whiskerly/, share/); any prefix serves.
+PREFIX ?= /usr/local
+
 # Seconds of fuzzing for each target of `make fuzz` (four targets: three minutes in all by default).
 FUZZ_SECONDS ?= 45
 
-.PHONY: setup configure build run test bench fuzz clean
+.PHONY: setup configure build run test bench fuzz install clean
 
 setup:
 	@bash scripts/setup.sh
@@ -32,6 +35,9 @@ fuzz:
 	@test -f build/fuzz/build.ninja || cmake --preset fuzz
 	cmake --build build/fuzz --target whiskerly_fuzzers -j $(JOBS)
 	@bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

@@ -22,6 +22,8 @@ packages=(
   pulseaudio pulseaudio-utils sox espeak-ng ffmpeg openssl
   # the local HTTPS server of the cross-promotion tests
   python3
+  # the validators of the installed app's desktop entry and AppStream metainfo
+  desktop-file-utils appstream
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

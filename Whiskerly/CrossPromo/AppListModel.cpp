@@ -1,6 +1,5 @@
 #include "AppListModel.h"
 
-#include "ArtworkImageProvider.h"
 #include "XPromoView.h"
 
 AppListModel::AppListModel(std::function<void(const AppDetail&)> onTap, QObject* parent)
@@ -40,7 +39,7 @@ QVariant AppListModel::data(const QModelIndex& index, int role) const
     case PriceRole:
         return app.formattedPrice.toUpper();
     case ArtworkRole:
-        return ArtworkImageProvider::source(XPromoView::artworkString225(app.artworkString));
+        return XPromoView::artworkSource(XPromoView::artworkString225(app.artworkString));
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include "Executor.h"
 #include "HttpClient.h"
 #include "Localization.h"
+#include "Logging.h"
 #include "RandomSource.h"
 
 #include <QJsonArray>
@@ -174,6 +175,7 @@ void getObject(HttpClient& http, Executor& executor, const QString& text, const 
                 }
                 const auto& object = std::get<std::optional<QJsonObject>>(parsed);
                 if (!object) {
+                    qCInfo(lcXPromo) << "a banner file is JSON but not an object: no banner";
                     done(std::nullopt);
                     return;
                 }
@@ -193,6 +195,7 @@ void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, Rando
               [appDetails, &http, &random, &executor, done, onRequest, host](const QJsonObject& list) {
                   const auto names = folders(list);
                   if (!names) {
+                      qCInfo(lcXPromo) << "the folder list names no folder: no banner";
                       done(std::nullopt);
                       return;
                   }
@@ -201,20 +204,16 @@ void fetchBannerInfo(const QList<AppDetail>& appDetails, HttpClient& http, Rando
                   getObject(http, executor, base + QStringLiteral("titles.txt"), done, onRequest,
                             [appDetails, done, base](const QJsonObject& titles) {
                                 const auto key = languageKey();
-                                if (!key) {
-                                    done(std::nullopt);
-                                    return;
-                                }
-                                const auto e = entry(titles, *key);
-                                if (!e) {
-                                    done(std::nullopt);
-                                    return;
-                                }
-                                const auto id = itunesId(e->url);
+                                const auto e = key ? entry(titles, *key) : std::nullopt;
+                                const auto id = e ? itunesId(e->url) : std::nullopt;
                                 if (!id) {
+                                    qCInfo(lcXPromo).noquote() << base + QStringLiteral("titles.txt")
+                                                               << "gives no banner for the language"
+                                                               << key.value_or(QStringLiteral("(none)"));
                                     done(std::nullopt);
                                     return;
                                 }
+                                qCDebug(lcXPromo).noquote() << "the banner from" << base;
                                 done(make(*e, *id, priceOf(appDetails, *id), base));
                             });
               });

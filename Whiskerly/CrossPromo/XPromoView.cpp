@@ -1,7 +1,6 @@
 #include "XPromoView.h"
 
 #include "AppListModel.h"
-#include "ArtworkImageProvider.h"
 #include "BuildInfo.h"
 #include "Canvas.h"
 #include "Console.h"
@@ -9,6 +8,7 @@
 #include "Executor.h"
 #include "HttpClient.h"
 #include "Localization.h"
+#include "Logging.h"
 #include "MainQueue.h"
 #include "Pictures.h"
 #include "RandomSource.h"
@@ -124,10 +124,14 @@ void XPromoView::fetchApps(BannerCompletion done)
         runThenOnMain(
             *platform.executor, [body = result.body] { return decodeCatalogue(body); },
             [self, done, platform](std::optional<Catalogue> catalogue) {
+                if (!catalogue)
+                    qCInfo(lcXPromo) << "the store's reply is not a search result: the lists stay as they were";
                 if (!catalogue || !self) {
                     done(std::nullopt);
                     return;
                 }
+                qCDebug(lcXPromo) << "the store lists" << catalogue->appDetails.size() << "apps:" << catalogue->freeApps.size()
+                                  << "free," << catalogue->paidApps.size() << "paid";
                 const QList<AppDetail> apps = catalogue->appDetails;
                 self->setLists(std::move(*catalogue));
                 fetchBannerInfo(apps, *platform.http, *platform.random, *platform.executor, done,
@@ -301,6 +305,12 @@ QString XPromoView::artworkString225(const QString& artworkString)
     return QString(artworkString).replace(QStringLiteral("100x100"), QStringLiteral("225x225"));
 }
 
+QUrl XPromoView::artworkSource(const QString& artworkString)
+{
+    const auto url = urlFromString(artworkString);
+    return url ? HttpsNetworkAccessManager::qmlSource(*url) : QUrl();
+}
+
 QString XPromoView::ratingCountText(qint64 count)
 {
     return QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
@@ -314,7 +324,7 @@ QVariantMap XPromoView::banner() const
         {QStringLiteral("title"), present ? m_bannerData->title : QString()},
         {QStringLiteral("subtitle"), present ? m_bannerData->subtitle : QString()},
         {QStringLiteral("price"), (present ? m_bannerData->formattedPrice : QStringLiteral("---")).toUpper()},
-        {QStringLiteral("artwork"), ArtworkImageProvider::source(present ? m_bannerData->artworkString : QString())},
+        {QStringLiteral("artwork"), artworkSource(present ? m_bannerData->artworkString : QString())},
     };
 }
 

@@ -126,6 +126,10 @@ public:
     static BannerGeometry bannerGeometry();
     static QStringList starImageNames(double rating);
     static QString artworkString225(const QString& artworkString);
+    // What an artwork image loads: nothing when the text is no URL (the image stays in its loading
+    // phase), the URL when it is HTTPS, and for any other address one that fails like a failed
+    // download without a request.
+    static QUrl artworkSource(const QString& artworkString);
     static QString ratingCountText(qint64 count);
     static bool isPhone();
     static bool isPad();

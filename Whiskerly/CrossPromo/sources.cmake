@@ -1,7 +1,6 @@
 set(WHISKERLY_CROSSPROMO_SOURCES
     CrossPromo/AppDetail.cpp CrossPromo/AppDetail.h
     CrossPromo/AppListModel.cpp CrossPromo/AppListModel.h
-    CrossPromo/ArtworkImageProvider.cpp CrossPromo/ArtworkImageProvider.h
     CrossPromo/BannerInfo.cpp CrossPromo/BannerInfo.h
     CrossPromo/XPromoView.cpp CrossPromo/XPromoView.h
 )

@@ -1,6 +1,5 @@
 #include "Device.h"
 
-#include <QCommandLineParser>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -67,32 +66,35 @@ QSizeF Device::defaultBounds(Idiom idiom)
     return {768, 1024};
 }
 
-std::optional<DeviceOptions> parseDeviceOptions(const QStringList& arguments, QString* error)
+DeviceCommandLine::DeviceCommandLine()
+    : m_idiom(QStringLiteral("idiom"), QStringLiteral("The device to run as: phone, pad or other."), QStringLiteral("idiom")),
+      m_size(QStringLiteral("size"), QStringLiteral("The screen in points, WIDTHxHEIGHT."), QStringLiteral("size")),
+      m_help(m_parser.addHelpOption()), m_version(m_parser.addVersionOption())
 {
-    auto fail = [error](const QString& message) -> std::optional<DeviceOptions> {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
+    m_parser.setApplicationDescription(QStringLiteral("Hold the button, say something, and hear what a cat makes of it."));
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.addOption(m_idiom);
+    m_parser.addOption(m_size);
+}
 
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption idiomOption(QStringLiteral("idiom"),
-                                         QStringLiteral("The device to run as: phone, pad or other."),
-                                         QStringLiteral("idiom"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        QStringLiteral("The screen in points, WIDTHxHEIGHT."),
-                                        QStringLiteral("size"));
-    parser.addOption(idiomOption);
-    parser.addOption(sizeOption);
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+DeviceCommandLine::Outcome DeviceCommandLine::parse(const QStringList& arguments)
+{
+    auto fail = [this](const QString& message) {
+        m_error = message;
+        return Outcome::error;
+    };
+    if (!m_parser.parse(arguments))
+        return fail(m_parser.errorText());
+    if (m_parser.isSet(m_help))
+        return Outcome::help;
+    if (m_parser.isSet(m_version))
+        return Outcome::version;
+    if (!m_parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
 
     DeviceOptions options;
-    if (parser.isSet(idiomOption)) {
-        const QString value = parser.values(idiomOption).constLast();
+    if (m_parser.isSet(m_idiom)) {
+        const QString value = m_parser.values(m_idiom).constLast();
         const QString name = value.toLower();
         if (name == QLatin1String("phone"))
             options.idiom = Device::Idiom::Phone;
@@ -105,8 +107,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const QStringList& arguments, QS
     }
     options.bounds = Device::defaultBounds(options.idiom);
 
-    if (parser.isSet(sizeOption)) {
-        const QString value = parser.values(sizeOption).constLast();
+    if (m_parser.isSet(m_size)) {
+        const QString value = m_parser.values(m_size).constLast();
         static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,6})\\s*[xX]\\s*(\\d{1,6})\\s*$"));
         const auto match = pattern.match(value);
         const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
@@ -120,7 +122,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const QStringList& arguments, QS
                             .arg(maxSide));
         options.bounds = QSizeF(width, height);
     }
-    return options;
+    m_options = options;
+    return Outcome::run;
 }
 
 double displayScaleToFit(QSizeF bounds, QSizeF available)

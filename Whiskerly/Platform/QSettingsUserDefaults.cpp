@@ -1,6 +1,7 @@
 #include "QSettingsUserDefaults.h"
 
 #include "Console.h"
+#include "Logging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -144,15 +145,19 @@ QSettingsUserDefaults::~QSettingsUserDefaults() = default;
 void QSettingsUserDefaults::open()
 {
     m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
-    if (m_settings->status() != QSettings::FormatError)
+    if (m_settings->status() != QSettings::FormatError) {
+        qCInfo(lcSettings).noquote() << "settings:" << m_path;
         return;
+    }
     // QSettings would replace the broken file at its next sync: keep it before that can happen.
     m_settings.reset();
     const QString aside = brokenName(m_path);
     QFile broken(m_path);
-    if (broken.rename(aside))  // falls back to a copy and a removal
+    if (broken.rename(aside)) {  // falls back to a copy and a removal
         m_brokenFileKeptAs = aside;
-    else
+        qCWarning(lcSettings).noquote() << "the settings file" << m_path << "could not be read; it is kept as" << aside
+                                        << "and the settings start afresh";
+    } else
         Console::print(QStringLiteral("Could not move the damaged settings file %1 aside: %2").arg(m_path, broken.errorString()));
     m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
 }

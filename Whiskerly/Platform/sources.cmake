@@ -11,6 +11,7 @@ set(WHISKERLY_PLATFORM_SOURCES
     Platform/Executor.cpp Platform/Executor.h
     Platform/HttpClient.cpp Platform/HttpClient.h
     Platform/JsonLinesAnalytics.cpp Platform/JsonLinesAnalytics.h
+    Platform/Logging.cpp Platform/Logging.h
     Platform/MainQueue.cpp Platform/MainQueue.h
     Platform/Mixer.cpp Platform/Mixer.h
     Platform/MotionManager.cpp Platform/MotionManager.h

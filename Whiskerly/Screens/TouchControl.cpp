@@ -1,5 +1,7 @@
 #include "TouchControl.h"
 
+#include "Logging.h"
+
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
@@ -42,6 +44,11 @@ TouchControl::TouchControl(QQuickItem* parent) : QQuickItem(parent)
 void TouchControl::apply(TouchOwnership::Change change, bool inside)
 {
     using Change = TouchOwnership::Change;
+    if (change != Change::none && change != Change::moved && lcTouch().isDebugEnabled()) {
+        const QObject* named = parentItem() && objectName().isEmpty() ? static_cast<QObject*>(parentItem()) : this;
+        qCDebug(lcTouch).noquote() << (change == Change::pressed ? "pressed" : change == Change::lifted ? "lifted" : "canceled")
+                                   << (change == Change::lifted ? (inside ? "inside" : "outside") : "") << named->objectName();
+    }
     switch (change) {
     case Change::none:
         return;

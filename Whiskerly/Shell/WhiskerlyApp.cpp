@@ -3,7 +3,6 @@
 #include "AlacWriter.h"
 #include "AnalyticsClient.h"
 #include "AppVersion.h"
-#include "ArtworkImageProvider.h"
 #include "AudioManager.h"
 #include "BuildInfo.h"
 #include "Bundle.h"
@@ -12,6 +11,7 @@
 #include "HomeScreenView.h"
 #include "HttpClient.h"
 #include "JsonLinesAnalytics.h"
+#include "Logging.h"
 #include "Localization.h"
 #include "MotionManager.h"
 #include "NotificationManager.h"
@@ -31,8 +31,34 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
+
+namespace {
+// Where the app found its resources and its recording module, and when its first frame showed: for
+// whoever looks into a start (QT_LOGGING_RULES="whiskerly.app.info=true"), nothing otherwise.
+void reportStart(QQuickWindow& window)
+{
+    if (!lcApp().isInfoEnabled())
+        return;
+    QString missing;
+    const auto entries = Bundle::main().contentsOfResourceDirectory(&missing);
+    qCInfo(lcApp).noquote() << "bundle:" << Bundle::main().resourcePath()
+                            << (entries ? QStringLiteral("(%1 entries)").arg(entries->size()) : missing);
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [shown] {
+        QObject::disconnect(*shown);
+        qCInfo(lcApp) << "first frame";
+        // After the first frame: the module's load, started at start-up, may still be going on.
+        QString error;
+        if (AlacWriter::isAvailable(&error))
+            qCInfo(lcApp).noquote() << "recording module:" << AlacWriter::modulePath();
+        else
+            qCInfo(lcApp).noquote() << "recording module:" << error;
+    });
+}
+} // namespace
 
 int WhiskerlyApp::main(int argc, char* argv[])
 {
@@ -40,18 +66,26 @@ int WhiskerlyApp::main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Whiskerly"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brindlewick"));
     QCoreApplication::setApplicationVersion(appVersionString());
+    // The desktop finds the app's entry, and so its name and icon, by this.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::appId));
 
     // The device to run as: fixed for the whole run.
-    QString error;
-    const auto device = parseDeviceOptions(QCoreApplication::arguments(), &error);
-    if (!device) {
-        std::fprintf(stderr, "whiskerly: %s\nusage: whiskerly [--idiom phone|pad|other] [--size WIDTHxHEIGHT]\n",
-                     qPrintable(error));
+    DeviceCommandLine commandLine;
+    switch (commandLine.parse(QCoreApplication::arguments())) {
+    case DeviceCommandLine::Outcome::help:
+        commandLine.showHelp();
+    case DeviceCommandLine::Outcome::version:
+        commandLine.showVersion();
+    case DeviceCommandLine::Outcome::error:
+        std::fprintf(stderr, "whiskerly: %s\n\n%s", qPrintable(commandLine.errorText()), qPrintable(commandLine.helpText()));
         return 2;
+    case DeviceCommandLine::Outcome::run:
+        break;
     }
-    WhiskerlyRun run(*device);
+    WhiskerlyRun run(commandLine.options());
     if (!run.window())
         return 1;
+    reportStart(*run.window());
     return app.exec();
 }
 
@@ -79,7 +113,7 @@ struct WhiskerlyRun::Parts {
     SdlAudioPlayerFactory players;
     SdlAudioRecorderFactory recorders;
     SensorMotionManager motion;
-    QtHttpClient http;  // outlives the engine, whose artwork provider uses it
+    QtHttpClient http;  // outlives the engine, whose images load through its managers
     QObject owner;
     QQmlApplicationEngine engine;
 };
@@ -98,7 +132,8 @@ WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_uniq
     audio.documentsDirectory = &AudioManager::documentsDirectoryOfApp;
     AudioManager::setSharedPlatform(audio);
 
-    // The network of the cross-promotion panel, its artwork included; the store page opens in the browser.
+    // The network of the cross-promotion panel (its artwork loads on the same settings, below); the
+    // store page opens in the browser.
     CrossPromoPlatform crossPromo;
     crossPromo.http = &m_parts->http;
     crossPromo.storeSheet = &StoreProductSheet::shared();
@@ -106,7 +141,7 @@ WhiskerlyRun::WhiskerlyRun(const DeviceOptions& device) : m_parts(std::make_uniq
     CrossPromoPlatform::setShared(crossPromo);
 
     ContentView::setInstance(app.rootView(&m_parts->motion, &m_parts->owner));
-    ArtworkImageProvider::install(m_parts->engine, &m_parts->http);
+    m_parts->engine.setNetworkAccessManagerFactory(&m_parts->http);
     m_parts->engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
     AlacWriter::preload();
 }

@@ -30,5 +30,8 @@ void addControls(std::vector<Output>& out);
 void addScenes(std::vector<Output>& out);
 void addVoices(std::vector<Output>& out);
 void addNotice(std::vector<Output>& out);
+// The app's icon, named `name`, at each size of the desktop's icon theme: paths relative to the
+// theme's directory ("48x48/apps/<name>.png").
+void addAppIcon(std::vector<Output>& out, const QString& name);
 
 }  // namespace pics

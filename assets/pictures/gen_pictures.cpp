@@ -1,6 +1,7 @@
 // Draws every picture of the bundle, and its colour assets, into the resource directory given as
 // argument: each picture under its own name, and under Scaled/ at every size the app draws it at, named
 // by its pixels ("Scaled/Assets/cat_call_01.64x63.png"), for the app to decode no more than it shows.
+// With an icon theme directory and a name as well, it draws the app's icon there at every size.
 #include "Draw.h"
 #include "Pictures.h"
 
@@ -59,8 +60,8 @@ QString scaledPath(const QString& path, QSize pixels)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s RESOURCE_DIR\n", argv[0]);
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s RESOURCE_DIR [ICON_THEME_DIR ICON_NAME]\n", argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -80,9 +81,9 @@ int main(int argc, char** argv)
     pool.setMaxThreadCount(4);
     std::atomic<int> failures{0};
     QMutex printing;
-    auto write = [&](const pics::Output& output, QString relative, QSize pixels) {
-        pool.start([&output, &dir, &failures, &printing, relative, pixels] {
-            const QString path = dir + QLatin1Char('/') + relative;
+    auto write = [&](const pics::Output& output, QString relative, QSize pixels, const QString& into) {
+        pool.start([&output, &into, &failures, &printing, relative, pixels] {
+            const QString path = into + QLatin1Char('/') + relative;
             const pics::PixelSize size(pixels);
             if (!save(output.draw(), path)) {
                 QMutexLocker lock(&printing);
@@ -92,10 +93,19 @@ int main(int argc, char** argv)
         });
     };
     for (const auto& output : outputs) {
-        write(output, output.path, QSize());
+        write(output, output.path, QSize(), dir);
         if (output.placement) {
             for (const QSize pixels : pics::drawnSizes(*output.placement))
-                write(output, scaledPath(output.path, pixels), pixels);
+                write(output, scaledPath(output.path, pixels), pixels, dir);
+        }
+    }
+    std::vector<pics::Output> icons;
+    const QString iconDir = argc == 4 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (argc == 4) {
+        pics::addAppIcon(icons, QString::fromLocal8Bit(argv[3]));
+        for (const auto& icon : icons) {
+            QDir().mkpath(QFileInfo(iconDir + QLatin1Char('/') + icon.path).absolutePath());
+            write(icon, icon.path, QSize(), iconDir);
         }
     }
     pool.waitForDone();

@@ -12,7 +12,9 @@ set_tests_properties(services.https_server_stop PROPERTIES FIXTURES_CLEANUP http
 # The tests that talk to it, one at a time since they read its request log. They need no audio server.
 foreach(test integration.tst_xpromo_network integration.tst_xpromo_faults ui.tst_xpromo_ui)
     if(TEST ${test})
-        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED https_server RESOURCE_LOCK https_server)
+        # Appended: the integration tests need the audio server's fixture as well.
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED https_server)
+        set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK https_server)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT WHISKERLY_HTTPS_SERVER_DIR=${WHISKERLY_HTTPS_SERVER_DIR})
     endif()
 endforeach()

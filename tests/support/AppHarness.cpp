@@ -1,6 +1,5 @@
 #include "AppHarness.h"
 
-#include "ArtworkImageProvider.h"
 #include "QuickItems.h"
 #include "TestOutput.h"
 #include "VirtualAnimations.h"
@@ -14,12 +13,13 @@
 
 Q_IMPORT_QML_PLUGIN(WhiskerlyPlugin)
 
-AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted, HttpClient* http)
+AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted, HttpClient* http,
+                       QQmlNetworkAccessManagerFactory* network)
 {
     if (eulaAccepted)
         defaults.set(eulaKey, true);
     engine = fx.makeEngine();
-    open(idiom, bounds, http ? http : &fakeHttp);
+    open(idiom, bounds, http ? http : &fakeHttp, network ? network : &fakeNetwork);
 }
 
 AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio)
@@ -28,10 +28,10 @@ AppHarness::AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::P
     MainQueue::setMain(nullptr);
     defaults.set(eulaKey, true);
     engine = std::make_unique<AudioManager>(realAudio);
-    open(idiom, bounds, &fakeHttp);
+    open(idiom, bounds, &fakeHttp, &fakeNetwork);
 }
 
-void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http)
+void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http, QQmlNetworkAccessManagerFactory* network)
 {
     CrossPromoPlatform::setShared({http, &storeSheet, &crossPromoRandom});
     Device::set(idiom, bounds);
@@ -45,7 +45,7 @@ void AppHarness::open(Device::Idiom idiom, QSizeF bounds, HttpClient* http)
     touchScreen = device;
 
     m_qml = std::make_unique<QQmlApplicationEngine>();
-    ArtworkImageProvider::install(*m_qml, http);
+    m_qml->setNetworkAccessManagerFactory(network);
     m_qml->load(QUrl(QStringLiteral("qrc:/qt/qml/Whiskerly/Main.qml")));
     if (!m_qml->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow*>(m_qml->rootObjects().first());

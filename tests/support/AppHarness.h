@@ -20,8 +20,10 @@ class VirtualAnimations;
 // audio engine platform and fake device motion.
 class AppHarness {
 public:
-    // `http` serves the cross-promotion panel and its artwork; without one the harness's own fake does.
-    AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true, HttpClient* http = nullptr);
+    // `http` serves the cross-promotion panel and `network` its artwork; without them the harness's
+    // own fakes do.
+    AppHarness(Device::Idiom idiom, QSizeF bounds, bool eulaAccepted = true, HttpClient* http = nullptr,
+               QQmlNetworkAccessManagerFactory* network = nullptr);
     // The same window on real audio devices, the real main queue and the real clock.
     AppHarness(Device::Idiom idiom, QSizeF bounds, const AudioManager::Platform& realAudio);
     ~AppHarness();
@@ -60,6 +62,7 @@ public:
     RecordingAnalytics analytics;
     FakeMotionManager motion;
     FakeHttpClient fakeHttp;
+    FakeNetwork fakeNetwork;
     RecordingStoreSheet storeSheet;
     ScriptedRandom crossPromoRandom;
     std::unique_ptr<AudioManager> engine;
@@ -70,7 +73,7 @@ public:
     QPointingDevice* touchScreen = nullptr;
 
 private:
-    void open(Device::Idiom idiom, QSizeF bounds, HttpClient* http);
+    void open(Device::Idiom idiom, QSizeF bounds, HttpClient* http, QQmlNetworkAccessManagerFactory* network);
     void sendTouch(int id, QEventPoint::State state, QPoint at);
 
     QObject m_owner;

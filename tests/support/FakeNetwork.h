@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QUrl>
 
 #include <memory>
@@ -69,6 +70,35 @@ private:
         });
     }
     QList<Pending> pending;
+};
+
+// A network that answers from a table, for what loads through a QNetworkAccessManager (QML's images):
+// the managers it makes are the app's own (HttpsNetworkAccessManager, so that its rules hold: HTTPS
+// only, the limits, the deadline), but answer from the table instead of the network. They share it
+// from whichever thread they live on; each answer comes on a later turn of that thread's loop. A URL
+// without an answer fails with "no answer for <url>", so that a test comparing `requested()` sees
+// every unexpected request.
+class FakeNetwork final : public QQmlNetworkAccessManagerFactory {
+public:
+    explicit FakeNetwork(NetworkSettings settings = {});
+    ~FakeNetwork() override;
+
+    QNetworkAccessManager* create(QObject* parent) override;
+
+    void reply(const QString& url, const QByteArray& body);
+    void fail(const QString& url, const QString& error);
+    // Never answered: the request runs until it is cancelled or its deadline ends it.
+    void hold(const QString& url);
+
+    QList<QUrl> requested() const;  // every request that passed the rules, as the table saw it
+    QList<qint64> limits() const;   // each one's reply limit
+    int repliesAlive() const;       // answers made and not yet freed by whoever asked
+
+    struct Table;
+
+private:
+    NetworkSettings m_settings;
+    std::shared_ptr<Table> m_table;
 };
 
 // Runs work at once, on the calling thread: the decoding then ends before the main queue's next

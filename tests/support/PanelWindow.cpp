@@ -1,6 +1,5 @@
 #include "PanelWindow.h"
 
-#include "ArtworkImageProvider.h"
 #include "XPromoView.h"
 
 #include <QElapsedTimer>
@@ -22,7 +21,7 @@ void collect(QQuickItem* item, const std::function<bool(const QString&)>& matche
 }
 } // namespace
 
-PanelWindow::PanelWindow(XPromoView* panel, HttpClient* http, Device::Idiom idiom, QSize size)
+PanelWindow::PanelWindow(XPromoView* panel, QQmlNetworkAccessManagerFactory* network, Device::Idiom idiom, QSize size)
     : m_engine(std::make_unique<QQmlEngine>())
 {
     Device::set(idiom, size);
@@ -30,7 +29,7 @@ PanelWindow::PanelWindow(XPromoView* panel, HttpClient* http, Device::Idiom idio
     static QPointingDevice* device = QTest::createTouchDevice();
     m_touchScreen = device;
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));  // the app's module with its QML files
-    ArtworkImageProvider::install(*m_engine, http);
+    m_engine->setNetworkAccessManagerFactory(network);
     QQmlComponent component(m_engine.get());
     component.setData("import QtQuick\n"
                       "import Whiskerly\n"
@@ -56,9 +55,6 @@ PanelWindow::PanelWindow(XPromoView* panel, HttpClient* http, Device::Idiom idio
 
 PanelWindow::~PanelWindow()
 {
-    // Artwork still on its way finishes first: the image reader frees each response as it finishes,
-    // and would not once the engine is gone.
-    runUntil([] { return ArtworkImageProvider::responsesAlive() == 0; }, 3000);
     delete m_window;
     m_engine.reset();
 }

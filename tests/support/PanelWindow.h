@@ -11,14 +11,15 @@
 #include <functional>
 #include <memory>
 
-class HttpClient;
+class QQmlNetworkAccessManagerFactory;
 class XPromoView;
 
 // The cross-promotion panel's own QML in a window of its own, drawn offscreen: what the panel shows
-// for a panel object that a test made. Its artwork comes through `http`, as in the app.
+// for a panel object that a test made. Its artwork loads through the managers of `network` (the real
+// client's, or a FakeNetwork), as in the app.
 class PanelWindow {
 public:
-    PanelWindow(XPromoView* panel, HttpClient* http, Device::Idiom idiom, QSize size);
+    PanelWindow(XPromoView* panel, QQmlNetworkAccessManagerFactory* network, Device::Idiom idiom, QSize size);
     ~PanelWindow();
 
     QQuickWindow* window() const { return m_window; }

@@ -32,15 +32,21 @@ std::unique_ptr<QtHttpClient> TestHttpsServer::client(bool trusted, const QStrin
     return client(trusted, prefixes, QtHttpClient::defaultDeadlineMs);
 }
 
+NetworkSettings TestHttpsServer::settings(bool trusted, const Prefixes& prefixes, int deadlineMs) const
+{
+    NetworkSettings settings;
+    settings.deadlineMs = deadlineMs;
+    settings.hostBases.insert(QString::fromLatin1(BuildInfo::storeWebHost), base(prefixes.store));
+    settings.hostBases.insert(QString::fromLatin1(BuildInfo::publisherWebHost), base(prefixes.publisher));
+    settings.hostBases.insert(QStringLiteral("artwork.whiskerly.test"), base(prefixes.artwork));
+    if (trusted)
+        settings.extraCaCertificates = QSslCertificate::fromPath(m_dir + QStringLiteral("/cert.pem"));
+    return settings;
+}
+
 std::unique_ptr<QtHttpClient> TestHttpsServer::client(bool trusted, const Prefixes& prefixes, int deadlineMs) const
 {
-    QtHttpClient::TestRouting routing;
-    routing.hostBases.insert(QString::fromLatin1(BuildInfo::storeWebHost), base(prefixes.store));
-    routing.hostBases.insert(QString::fromLatin1(BuildInfo::publisherWebHost), base(prefixes.publisher));
-    routing.hostBases.insert(QStringLiteral("artwork.whiskerly.test"), base(prefixes.artwork));
-    if (trusted)
-        routing.extraCaCertificates = QSslCertificate::fromPath(m_dir + QStringLiteral("/cert.pem"));
-    return std::make_unique<QtHttpClient>(std::move(routing), deadlineMs);
+    return std::make_unique<QtHttpClient>(settings(trusted, prefixes, deadlineMs));
 }
 
 void TestHttpsServer::mark()

@@ -24,6 +24,9 @@ public:
         QString artwork = QStringLiteral("artwork");
     };
 
+    // The network settings of such a client (below).
+    NetworkSettings settings(bool trusted, const Prefixes& prefixes, int deadlineMs) const;
+
     // A client that sends the store's and the publisher's hosts and the fixtures' artwork host to this
     // server, under /store, /publisher and /artwork (or `storePrefix` for the store), trusting its
     // certificate only when `trusted`.

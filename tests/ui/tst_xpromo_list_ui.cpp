@@ -1,5 +1,4 @@
 #include "AppListModel.h"
-#include "ArtworkImageProvider.h"
 #include "BuildInfo.h"
 #include "FakeAudio.h"
 #include "FakeNetwork.h"
@@ -16,7 +15,7 @@
 #include <QtTest>
 
 // The panel's rows and banner as drawn, on the real main queue and the real executor, with the
-// replies of a fake network.
+// replies of a fake network: a fake client for the panel's loads, a table for its artwork.
 namespace {
 const QString storeUrl = QStringLiteral("https://") + QString::fromLatin1(BuildInfo::storeWebHost)
                          + QStringLiteral("/search?term=brindlewick&entity=software&country=US");
@@ -52,6 +51,7 @@ QByteArray search(const QList<App>& apps)
 struct Screen {
     ConsoleCapture console;
     FakeHttpClient http;
+    FakeNetwork artwork;
     RecordingStoreSheet sheet;
     ScriptedRandom random;
     bool showing = true;
@@ -65,7 +65,7 @@ struct Screen {
     }
     void show(Device::Idiom idiom = Device::Idiom::Phone, QSize size = QSize(375, 812))
     {
-        window = std::make_unique<PanelWindow>(&panel, &http, idiom, size);
+        window = std::make_unique<PanelWindow>(&panel, &artwork, idiom, size);
     }
     void banner(const QString& title, const QString& subtitle)
     {
@@ -192,8 +192,9 @@ private slots:
         const int builtAtEnd = int(s.window->itemsNamedLike("xPromoRow_").size());
         QVERIFY2(builtAtEnd < 120, qPrintable(QString::number(builtAtEnd)));
         // Every artwork request of a row that scrolled away ends, and the image reader frees it.
-        QVERIFY2(runUntil([] { return ArtworkImageProvider::responsesAlive() == 0; }, 5000),
-                 qPrintable(QString::number(ArtworkImageProvider::responsesAlive())));
+        QVERIFY(!s.artwork.requested().isEmpty());
+        QVERIFY2(runUntil([&] { return s.artwork.repliesAlive() == 0; }, 5000),
+                 qPrintable(QString::number(s.artwork.repliesAlive())));
     }
 };
 

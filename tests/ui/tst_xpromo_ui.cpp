@@ -114,7 +114,7 @@ private slots:
             QFAIL(qPrintable(server.whyNot()));
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         const auto http = server.client();
-        AppHarness app(Device::Idiom::Phone, QSize(375, 812), true, http.get());
+        AppHarness app(Device::Idiom::Phone, QSize(375, 812), true, http.get(), http.get());
         tap(app, app.centre(QStringLiteral("xPromoButton")));
         XPromoView* panel = app.home->topRow()->xPromo();
         QVERIFY(panel);
@@ -154,7 +154,7 @@ private slots:
             QFAIL(qPrintable(server.whyNot()));
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         const auto http = server.client();
-        AppHarness app(Device::Idiom(idiom), size, true, http.get());
+        AppHarness app(Device::Idiom(idiom), size, true, http.get(), http.get());
         tap(app, app.centre(QStringLiteral("xPromoButton")));
         XPromoView* panel = app.home->topRow()->xPromo();
         QVERIFY(panel);

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Device::Idiom)
+Q_DECLARE_METATYPE(DeviceCommandLine::Outcome)
 
 class DeviceTest : public QObject {
     Q_OBJECT
@@ -31,11 +32,11 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(Device::Idiom, idiom);
         QFETCH(QSizeF, bounds);
-        QString error;
-        const auto options = parseDeviceOptions(QStringList{"whiskerly"} + arguments, &error);
-        QVERIFY2(options.has_value(), qPrintable(error));
-        QCOMPARE(options->idiom, idiom);
-        QCOMPARE(options->bounds, bounds);
+        DeviceCommandLine commandLine;
+        const auto outcome = commandLine.parse(QStringList{"whiskerly"} + arguments);
+        QVERIFY2(outcome == DeviceCommandLine::Outcome::run, qPrintable(commandLine.errorText()));
+        QCOMPARE(commandLine.options().idiom, idiom);
+        QCOMPARE(commandLine.options().bounds, bounds);
     }
 
     void rejects_data()
@@ -57,10 +58,33 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, mentions);
-        QString error;
-        QVERIFY(!parseDeviceOptions(QStringList{"whiskerly"} + arguments, &error));
+        DeviceCommandLine commandLine;
+        QCOMPARE(commandLine.parse(QStringList{"whiskerly"} + arguments), DeviceCommandLine::Outcome::error);
+        const QString error = commandLine.errorText();
         for (const QString& text : mentions)
             QVERIFY2(error.contains(text), qPrintable(error));
+    }
+
+    // The parser's own options win over everything else that it reads.
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<DeviceCommandLine::Outcome>("outcome");
+        using O = DeviceCommandLine::Outcome;
+        QTest::newRow("--help") << QStringList{"--help"} << O::help;
+        QTest::newRow("-h") << QStringList{"-h"} << O::help;
+        QTest::newRow("help beside a device") << QStringList{"--idiom", "pad", "--help"} << O::help;
+        QTest::newRow("help beside a bad size") << QStringList{"--size", "0x0", "--help"} << O::help;
+        QTest::newRow("--version") << QStringList{"--version"} << O::version;
+        QTest::newRow("-v") << QStringList{"-v"} << O::version;
+        QTest::newRow("help with an unknown option") << QStringList{"--help", "--colour"} << O::error;
+    }
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(DeviceCommandLine::Outcome, outcome);
+        DeviceCommandLine commandLine;
+        QCOMPARE(commandLine.parse(QStringList{"whiskerly"} + arguments), outcome);
     }
 
     void displayScale_data()

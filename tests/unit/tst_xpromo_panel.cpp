@@ -6,7 +6,6 @@
 #include "Pictures.h"
 #include "RecordingUrlOpener.h"
 #include "AppListModel.h"
-#include "ArtworkImageProvider.h"
 #include "XPromoView.h"
 
 #include <QFile>
@@ -124,16 +123,14 @@ private slots:
         QCOMPARE(rows.data(row, AppListModel::PriceRole).toString(), QStringLiteral("P2"));
         QCOMPARE(rows.data(row, AppListModel::CountRole).toString(), QStringLiteral("(1)"));
         QCOMPARE(rows.data(row, AppListModel::StarsRole).toStringList(), (QStringList{"star4", "star4", "star4", "star4", "star0"}));
-        QVERIFY(rows.data(row, AppListModel::ArtworkRole).toUrl().toString().startsWith("image://artwork/"));
+        QCOMPARE(rows.data(row, AppListModel::ArtworkRole).toUrl().scheme(), QStringLiteral("https"));
     }
 
     void theRowArtworkAsksForTheLargerPicture()
     {
-        const QUrl source = ArtworkImageProvider::source(XPromoView::artworkString225("https://art.example/1/100x100bb.png?a=b"));
-        QCOMPARE(source.scheme(), QStringLiteral("image"));
-        QCOMPARE(source.host(), QStringLiteral("artwork"));
-        QCOMPARE(ArtworkImageProvider::urlOf(source.path().mid(1)), QUrl("https://art.example/1/225x225bb.png?a=b"));
-        QCOMPARE(ArtworkImageProvider::source(QStringLiteral("not a url")), QUrl());
+        const QUrl source = XPromoView::artworkSource(XPromoView::artworkString225("https://art.example/1/100x100bb.png?a=b"));
+        QCOMPARE(source, QUrl("https://art.example/1/225x225bb.png?a=b"));
+        QCOMPARE(XPromoView::artworkSource(QStringLiteral("not a url")), QUrl());
     }
 
     void aFailedGetPrintsAndAsksNoPublisherFile()
